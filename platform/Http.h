@@ -1,0 +1,47 @@
+#pragma once
+// The HTTP client: one GET at a time per request object, completion polled once per frame on the
+// main thread. A request is finished when done(); then error() is empty on success (any HTTP status
+// below 400) and body() holds the response.
+
+#include <memory>
+#include <string>
+
+class HttpRequest {
+public:
+    bool done() const { return done_; }
+    const std::string& error() const { return error_; }
+    const std::string& body() const { return body_; }
+    long status() const { return status_; }
+
+    // Client side: finishes the request.
+    void Finish(long status, std::string error, std::string body);
+
+private:
+    bool done_ = false;
+    long status_ = 0;
+    std::string error_;
+    std::string body_;
+};
+
+struct HttpLimits {
+    long connectTimeoutSeconds = 10;
+    long totalTimeoutSeconds = 20;
+    std::size_t maxBodyBytes = 64 * 1024;
+    std::string caBundle;  // empty: the system's certificate store
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    virtual std::shared_ptr<HttpRequest> Get(const std::string& url) = 0;
+    // Moves transfers on and finishes completed requests; called once per frame.
+    virtual void Poll() = 0;
+};
+
+namespace Http {
+std::shared_ptr<HttpRequest> Get(const std::string& url);
+
+// Engine side.
+void SetClient(std::unique_ptr<HttpClient> client);
+void Poll();
+}  // namespace Http

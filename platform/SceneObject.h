@@ -1,0 +1,186 @@
+#pragma once
+// The 2D UI tree. A scene object is a UI rectangle with optional parts (an image, a text label,
+// a fade group, a button binding) and any number of components. Children are drawn after their
+// parent, in child order, so the last child is drawn on top.
+//
+// Coordinates are UI units of the reference layout: the root surface is 1000 units high and
+// 1000 x (screen width / screen height) wide, origin at its centre, x right, y up. A rectangle is
+// placed in its parent's rectangle by anchors (fractions of the parent's size), a pivot (fraction
+// of its own size), the anchored position (from the anchor reference point to the pivot) and the
+// size delta (added to the size of the anchor area).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Math.h"
+#include "Ref.h"
+
+class Component;
+class Scene;
+
+struct RectTransform {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+    Vec2 scale{1, 1};
+    float rotation = 0;  // degrees about the screen normal, counter-clockwise
+};
+
+// A picture is named by its path under content/ ("pictures/block.png"); empty means a plain
+// rectangle of the image's colour.
+struct Image {
+    std::string picture;
+    Color color;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class TextLabel {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(std::string_view text);
+    Color color() const { return color_; }
+    void SetColor(Color c);
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size);
+    TextAlign align() const { return align_; }
+    void SetAlign(TextAlign a);
+    const std::string& font() const { return font_; }
+    void SetFont(std::string path);
+    // Width in UI units that the current text needs at the current font size.
+    float preferredWidth() const;
+    // Bumped whenever anything that changes the rendered picture changes; the renderer keys its
+    // texture cache on it, so a label is rasterised only when it really changed.
+    std::uint64_t version() const { return version_; }
+
+private:
+    std::string text_;
+    Color color_{0, 0, 0, 1};
+    float fontSize_ = 40;
+    TextAlign align_ = TextAlign::Center;
+    std::string font_;
+    std::uint64_t version_ = 1;
+    mutable float measuredWidth_ = -1;
+    mutable std::uint64_t measuredVersion_ = 0;
+};
+
+struct FadeGroup {
+    float alpha = 1;
+};
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    explicit SceneObject(std::string name = "");
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // Showing and hiding. An object is shown when it and all its ancestors are active.
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    bool destroyed() const { return destroyed_; }
+    Ref<SceneObject> ref() { return Ref<SceneObject>(weak_from_this()); }
+
+    // Hierarchy. A root object has no parent and belongs directly to its scene.
+    SceneObject* parent() const { return parent_; }
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject& child(std::size_t index) const { return *children_[index]; }
+    int siblingIndex() const;
+    // Moves this object under `newParent` as its last child (nullptr: a root of its scene). With
+    // keepScreenPlace it keeps its on-screen position, size, scale and rotation.
+    void SetParent(SceneObject* newParent, bool keepScreenPlace = true);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // This object (when includeSelf) and all its descendants, depth first, parent before children,
+    // children in order. Appends to `out` (clear it first to reuse its storage).
+    void CollectDescendants(std::vector<SceneObject*>& out, bool includeSelf = true);
+    // The first descendant (depth first, not this object) with that name, or nullptr.
+    SceneObject* FindDescendant(std::string_view name);
+
+    RectTransform& rect() { return rect_; }
+    const RectTransform& rect() const { return rect_; }
+    // The size of the rectangle in its own units: anchor area of the parent plus size delta.
+    Vec2 size() const;
+    // Where this object's pivot is, and its axes, on the root surface (UI units, origin at centre).
+    Vec2 ScreenPosition() const;
+    Vec2 ScreenScale() const;
+    float ScreenRotation() const;
+    // Maps a point given in this object's local space (origin at its pivot) to the root surface.
+    Vec2 LocalToScreen(Vec2 local) const;
+    // Whether a point on the root surface lies inside this rectangle.
+    bool ContainsScreenPoint(Vec2 point) const;
+
+    // Optional parts; each is created on first use by its Add function.
+    Image* image() { return image_.get(); }
+    Image& AddImage();
+    TextLabel* text() { return text_.get(); }
+    TextLabel& AddText();
+    FadeGroup* fade() { return fade_.get(); }
+    FadeGroup& AddFade();
+    // Product of every fade group alpha from the root down to this object.
+    float EffectiveAlpha() const;
+
+    // A button calls the handler registered under this name in its scene when a press that began
+    // on it is released on it. Empty: not a button.
+    const std::string& button() const { return button_; }
+    void SetButton(std::string handlerName) { button_ = std::move(handlerName); }
+    // Whether presses on this object stop at it instead of reaching buttons drawn below it.
+    bool blocksTouches() const { return blocksTouches_; }
+    void SetBlocksTouches(bool b) { blocksTouches_ = b; }
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // Host messages addressed to this object by name call the handler registered here by name.
+    void RegisterMessageHandler(std::string handler, std::function<void(const std::string&)> fn);
+    bool DeliverMessage(const std::string& handler, const std::string& data);
+
+    Scene* scene() const { return scene_; }
+
+private:
+    friend class Scene;
+    friend class SceneHost;
+    void AttachComponent(std::shared_ptr<Component> component);
+    void MarkDestroyed();
+    void SetSceneRecursive(Scene* scene);
+    Vec2 ParentSize() const;
+    Vec2 AnchorReference() const;
+
+    std::string name_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::shared_ptr<SceneObject>> children_;
+    RectTransform rect_;
+    std::unique_ptr<Image> image_;
+    std::unique_ptr<TextLabel> text_;
+    std::unique_ptr<FadeGroup> fade_;
+    std::string button_;
+    bool blocksTouches_ = false;
+    std::vector<std::shared_ptr<Component>> components_;
+    std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messageHandlers_;
+};
+
+// Creates a copy of `source` (rect, parts, children; not components) as the last child of
+// `parent`, shown. Templates are kept hidden in the scene and copied with this.
+SceneObject& Instantiate(const SceneObject& source, SceneObject& parent);
+// Removes an object and its subtree from the scene. From this call on its Refs read as destroyed,
+// its components get no more calls and their sequences are stopped; memory is freed when the frame ends.
+void Destroy(SceneObject& object);
+
+// AddComponent and GetComponent are defined in Component.h.
