@@ -1,0 +1,3 @@
+#include "GameEntry.h"
+
+void RegisterGame() {}
