@@ -1,0 +1,39 @@
+#pragma once
+// The player's best scores of the day, week, month and all time, the ranks last reported by the
+// score server, and which period records the last finished game broke. Process-wide; the bests
+// live in the "scores" record of the preferences store.
+
+#include <string>
+
+#include "LocalClock.h"
+
+class GameManager;
+
+class ScoreManager {
+public:
+    static inline int bestAllTimeScore = 0;
+    static inline int bestDailyScore = 0;
+    static inline int bestWeeklyScore = 0;
+    static inline int bestMonthlyScore = 0;
+    static inline int currentMonth = 0;
+    static inline int currentWeek = 0;
+    static inline std::string today;
+    static inline int allTimeRank = 0;
+    static inline int allTimeTop = 0;
+    static inline int monthlyRank = 0;
+    static inline int monthlyTop = 0;
+    static inline bool isBestDailyScore = false;
+    static inline bool isBestWeeklyScore = false;
+    static inline bool isBestMonthlyScore = false;
+    static inline bool isBestAlltimeScore = false;
+
+    // Monday weeks; week 1 is the first week with four days in the year; 1..53.
+    static int WeekOfYear(const LocalDateTime& date);
+    // Fixes today, the week and the month, and loads the stored bests and ranks.
+    static void LoadScores();
+    // Records a finished game's score; may start a score submission. gm may be null.
+    static void SaveNewScore(int score, GameManager* gm);
+
+    // Back to the values of a fresh process (for tests).
+    static void Reset();
+};
