@@ -43,7 +43,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class SceneHost;
+    friend class SceneStage;
     SceneObject* object_ = nullptr;
     bool started_ = false;
 };

@@ -46,11 +46,16 @@ public:
     bool InvokeHandler(const std::string& name);
 
 private:
-    friend class SceneHost;
+    friend class SceneStage;
     friend class SceneObject;
     friend class SceneLoader;
+    friend class Component;
     void AdoptRoot(std::shared_ptr<SceneObject> root);
     std::shared_ptr<SceneObject> ReleaseRoot(SceneObject& root);
+    // A handler registered by a component lives only as long as the component.
+    void AddHandler(const std::string& name, std::function<void()> handler, std::weak_ptr<Component> owner);
+    // Hands the handlers of components under `root` over to `to` (a root moving to another scene).
+    void MoveHandlersOf(const SceneObject& root, Scene& to);
 
     int index_;
     std::string name_;
@@ -59,7 +64,13 @@ private:
     std::vector<std::pair<std::string, Color>> colors_;
     std::vector<std::pair<std::string, std::string>> pictures_;
     Json values_ = Json::object();
-    std::vector<std::pair<std::string, std::function<void()>>> handlers_;
+    struct Handler {
+        std::string name;
+        std::function<void()> fn;
+        bool owned = false;
+        std::weak_ptr<Component> owner;
+    };
+    std::vector<Handler> handlers_;
 };
 
 // Background scene load, as returned by SceneManager::LoadSceneAsync.
@@ -68,7 +79,7 @@ public:
     bool isDone() const { return done_; }
 
 private:
-    friend class SceneHost;
+    friend class SceneStage;
     bool done_ = false;
 };
 

@@ -153,10 +153,15 @@ public:
 
 private:
     friend class Scene;
-    friend class SceneHost;
+    friend class SceneStage;
+    friend SceneObject& Instantiate(const SceneObject& source, SceneObject& parent);
+    friend void Destroy(SceneObject& object);
     void AttachComponent(std::shared_ptr<Component> component);
     void MarkDestroyed();
     void SetSceneRecursive(Scene* scene);
+    // Takes this object out of its parent's children or its scene's roots; the caller owns it then.
+    std::shared_ptr<SceneObject> Detach();
+    void AppendChild(std::shared_ptr<SceneObject> child);
     Vec2 ParentSize() const;
     Vec2 AnchorReference() const;
 
