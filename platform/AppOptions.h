@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the application. Engine-internal: only App and its tests include this.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "LocalClock.h"
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<float> dt;  // fixed frame duration; unset: 1/60 headless, measured in a window
+    int screenWidth = 0;      // 0: the mode's default size
+    int screenHeight = 0;
+    std::string dataDir;      // empty: the platform's folder for app data
+    std::string lang;
+    std::optional<LocalDateTime> now;
+    std::optional<std::uint64_t> seed;
+    std::string scoreServer;
+    std::string contentDir;
+    std::string script;
+    std::string trace;
+    bool help = false;
+};
+
+// Fills `out` from argv[1..]; on a bad option returns false with a one-line reason in `error`.
+bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
+
+// The usage text printed for --help and after a bad option.
+const char* AppUsage();

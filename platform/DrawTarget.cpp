@@ -1,0 +1,44 @@
+#include "DrawTarget.h"
+
+#include <SDL_image.h>
+
+DrawTarget::DrawTarget(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface), scene_(std::make_unique<SceneRenderer>(renderer)) {}
+
+DrawTarget::~DrawTarget() {
+    scene_.reset();  // its textures belong to the renderer
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<DrawTarget> DrawTarget::ForWindow(SDL_Window* window, std::string& error) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<DrawTarget>(new DrawTarget(renderer, nullptr));
+}
+
+std::unique_ptr<DrawTarget> DrawTarget::Offscreen(int width, int height, std::string& error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        error = std::string("cannot create an offscreen renderer: ") + SDL_GetError();
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<DrawTarget>(new DrawTarget(renderer, surface));
+}
+
+bool DrawTarget::SavePng(const std::string& path, std::string& error) const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) error = "screenshot: cannot write '" + path + "': " + SDL_GetError();
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}

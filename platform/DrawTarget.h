@@ -1,0 +1,36 @@
+#pragma once
+// Where frames are drawn: the window's renderer, or an offscreen picture of the screen's size for
+// headless screenshots. Engine-internal.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "Renderer.h"
+
+class DrawTarget {
+public:
+    // A vsync renderer for the window; nullptr with `error` set when there is none.
+    static std::unique_ptr<DrawTarget> ForWindow(SDL_Window* window, std::string& error);
+    // A software renderer on a surface of width x height pixels.
+    static std::unique_ptr<DrawTarget> Offscreen(int width, int height, std::string& error);
+    ~DrawTarget();
+    DrawTarget(const DrawTarget&) = delete;
+    DrawTarget& operator=(const DrawTarget&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Draws the current state of the scenes.
+    void Draw() { scene_->Draw(); }
+    // Shows what was drawn (in a window).
+    void Present() { SDL_RenderPresent(renderer_); }
+    // Reads back what was drawn and writes it as a PNG file.
+    bool SavePng(const std::string& path, std::string& error) const;
+
+private:
+    DrawTarget(SDL_Renderer* renderer, SDL_Surface* surface);
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;  // the offscreen picture; nullptr for a window
+    std::unique_ptr<SceneRenderer> scene_;
+};

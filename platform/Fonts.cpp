@@ -1,0 +1,127 @@
+#include "Fonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "Log.h"
+#include "SceneObject.h"
+#include "Settings.h"
+#include "TextMeasure.h"
+
+namespace {
+// Beyond this a size is bad scene data, not a design; it would only exhaust memory.
+constexpr int kMaxPixelSize = 1000;
+
+struct FontLibrary {
+    bool initialised = false;
+    bool failed = false;
+    TTF_Font* defaultFont = nullptr;
+    bool defaultLoaded = false;
+    // By the label's font path as written in the scene; a font that cannot be opened maps to the default.
+    std::unordered_map<std::string, TTF_Font*> byPath;
+};
+
+FontLibrary& Library() {
+    static FontLibrary library;
+    return library;
+}
+
+bool EnsureInitialised() {
+    FontLibrary& lib = Library();
+    if (lib.initialised) return true;
+    if (lib.failed) return false;
+    if (TTF_Init() != 0) {
+        Log::Info(std::string("text: the font library cannot start: ") + TTF_GetError());
+        lib.failed = true;
+        return false;
+    }
+    lib.initialised = true;
+    return true;
+}
+
+TTF_Font* DefaultFont() {
+    FontLibrary& lib = Library();
+    if (!lib.defaultLoaded) {
+        lib.defaultLoaded = true;
+        lib.defaultFont = TTF_OpenFont(ZELTO_DEFAULT_FONT, 40);
+        if (!lib.defaultFont)
+            Log::Info(std::string("text: default font " ZELTO_DEFAULT_FONT " cannot be opened: ") + TTF_GetError());
+    }
+    return lib.defaultFont;
+}
+
+// The font for a label at `pixelSize`, or nullptr when there is none.
+TTF_Font* FontFor(const TextLabel& label, int pixelSize) {
+    if (!EnsureInitialised()) return nullptr;
+    FontLibrary& lib = Library();
+    TTF_Font* font = nullptr;
+    if (label.font().empty()) {
+        font = DefaultFont();
+    } else if (auto it = lib.byPath.find(label.font()); it != lib.byPath.end()) {
+        font = it->second;
+    } else {
+        std::string path = Settings::contentDir() + "/" + label.font();
+        font = TTF_OpenFont(path.c_str(), 40);
+        if (!font) {
+            Log::Info("text: font " + path + " cannot be opened (" + TTF_GetError() + "); using the default font");
+            font = DefaultFont();
+        }
+        lib.byPath.emplace(label.font(), font);
+    }
+    if (font && TTF_SetFontSize(font, pixelSize) != 0) return nullptr;
+    return font;
+}
+
+int LineWidth(TTF_Font* font, std::string_view line) {
+    int width = 0;
+    std::string text(line);
+    if (TTF_SizeUTF8(font, text.c_str(), &width, nullptr) != 0) return 0;
+    return width;
+}
+}  // namespace
+
+float MeasureTextWidth(const TextLabel& label) {
+    if (label.text().empty() || !(label.fontSize() > 0)) return 0;
+    // Measured at one pixel per UI unit, so the width does not depend on the screen.
+    int reference = std::clamp(static_cast<int>(std::lround(label.fontSize())), 1, kMaxPixelSize);
+    TTF_Font* font = FontFor(label, reference);
+    if (!font) return 0;
+    int widest = 0;
+    std::string_view rest = label.text();
+    while (true) {
+        std::size_t end = rest.find('\n');
+        widest = std::max(widest, LineWidth(font, rest.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return static_cast<float>(widest) * label.fontSize() / static_cast<float>(reference);
+}
+
+namespace Fonts {
+SDL_Surface* RenderLabel(const TextLabel& label, int pixelSize) {
+    if (label.text().empty() || pixelSize < 1) return nullptr;
+    TTF_Font* font = FontFor(label, std::min(pixelSize, kMaxPixelSize));
+    if (!font) return nullptr;
+    int align = label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                    : TTF_WRAPPED_ALIGN_CENTER;
+    TTF_SetFontWrappedAlign(font, align);
+    // A wrap length of 0 breaks lines only at the text's own line breaks.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, label.text().c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!surface) Log::Info(std::string("text: cannot render \"") + label.text() + "\": " + TTF_GetError());
+    return surface;
+}
+
+void CloseAll() {
+    FontLibrary& lib = Library();
+    for (auto& [path, font] : lib.byPath)
+        if (font && font != lib.defaultFont) TTF_CloseFont(font);
+    if (lib.defaultFont) TTF_CloseFont(lib.defaultFont);
+    bool wasInitialised = lib.initialised;
+    lib = FontLibrary{};
+    if (wasInitialised) TTF_Quit();
+}
+}  // namespace Fonts
