@@ -1,0 +1,91 @@
+#include "Json.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
+constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+
+int Saturate(std::int64_t v) { return static_cast<int>(v < kIntMin ? kIntMin : v > kIntMax ? kIntMax : v); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number as stored records and server answers write it: an optional sign, digits and an
+// optional fraction ("12", "-3", "+4", "7.9", "5.", ".5"). No exponent, no whitespace: anything
+// else reads as 0, like every other value that is not a number.
+int DecimalText(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+
+    // Counting stops growing just past the int range, so long digit strings cannot overflow.
+    std::int64_t whole = 0;
+    bool anyDigit = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        anyDigit = true;
+        if (whole <= kIntMax) whole = whole * 10 + (text[i] - '0');
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) anyDigit = true;
+    }
+    if (!anyDigit || i != text.size()) return 0;
+    return Saturate(negative ? -whole : whole);
+}
+}  // namespace
+
+namespace JsonRead {
+Json Parse(std::string_view text) {
+    try {
+        return Json::parse(text.begin(), text.end(), nullptr, false);
+    } catch (const std::exception&) {
+        return Json(Json::value_t::discarded);
+    }
+}
+
+const Json* Member(const Json& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+const Json* Element(const Json& array, std::size_t index) {
+    if (!array.is_array() || index >= array.size()) return nullptr;
+    const Json& element = array[index];
+    return element.is_null() ? nullptr : &element;
+}
+
+int Int(const Json* value) {
+    if (!value) return 0;
+    if (value->is_number_unsigned()) {
+        auto v = value->get<std::uint64_t>();
+        return v > std::uint64_t(kIntMax) ? int(kIntMax) : int(v);
+    }
+    if (value->is_number_integer()) return Saturate(value->get<std::int64_t>());
+    if (value->is_number_float()) {
+        double v = std::trunc(value->get<double>());
+        if (std::isnan(v)) return 0;
+        if (v <= double(kIntMin)) return int(kIntMin);
+        if (v >= double(kIntMax)) return int(kIntMax);
+        return int(v);
+    }
+    if (value->is_string()) return DecimalText(value->get_ref<const std::string&>());
+    return 0;
+}
+
+std::optional<int> OptionalInt(const Json* value) {
+    if (!value || value->is_null()) return std::nullopt;
+    return Int(value);
+}
+
+std::string Text(const Json* value) {
+    if (!value) return "";
+    if (value->is_string()) return value->get<std::string>();
+    if (value->is_number_unsigned()) return std::to_string(value->get<std::uint64_t>());
+    if (value->is_number_integer()) return std::to_string(value->get<std::int64_t>());
+    if (value->is_number_float()) return value->dump();
+    return "";
+}
+}  // namespace JsonRead
