@@ -23,6 +23,8 @@ public:
 
     // One submission: score -1 sends none; gm, when it still exists at the end, gets SetStatText.
     Sequence SendingHighScore(int score, bool isAllTime, Ref<GameManager> gm);
+    // Starts SendingHighScore on this component; gm may be null.
+    void StartSubmission(int score, bool isAllTime, GameManager* gm);
 
     // The request address for a submission (exposed for tests).
     std::string RequestUrl(int score, bool isAllTime) const;

@@ -3,8 +3,10 @@
 // score server, and which period records the last finished game broke. Process-wide; the bests
 // live in the "scores" record of the preferences store.
 
+#include <optional>
 #include <string>
 
+#include "Json.h"
 #include "LocalClock.h"
 
 class GameManager;
@@ -33,6 +35,12 @@ public:
     static void LoadScores();
     // Records a finished game's score; may start a score submission. gm may be null.
     static void SaveNewScore(int score, GameManager* gm);
+
+    // The stored "scores" record; nullopt when there is none or it is not a JSON object (logged).
+    // Read afresh by every writer, so that writers never drop each other's members.
+    static std::optional<Json> ReadRecord();
+    // Stores the record as compact JSON and flushes the store at once.
+    static void WriteRecord(const Json& record);
 
     // Back to the values of a fresh process (for tests).
     static void Reset();

@@ -1,0 +1,133 @@
+#include "LeaderBoardManager.h"
+
+#include "GameManager.h"
+#include "Http.h"
+#include "Json.h"
+#include "Log.h"
+#include "PrefsStore.h"
+#include "Scene.h"
+#include "ScoreManager.h"
+#include "Settings.h"
+
+namespace {
+
+constexpr const char* kPlayerIdKey = "pid";
+
+// The player id comes from the server; escaping every byte outside the unreserved set keeps an id
+// from adding or changing query keys, while an id of letters and digits goes out unchanged.
+std::string QueryEscaped(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const unsigned char c : text) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 0x0F];
+        }
+    }
+    return escaped;
+}
+
+const Json* MemberOf(const Json* object, std::string_view key) {
+    return object ? JsonRead::Member(*object, key) : nullptr;
+}
+
+// One reported standing value: into its ScoreManager field and, as a decimal string, into the
+// record's period member. A period member that holds a plain all-time best cannot take it, so
+// there the value lives in memory only.
+void TakeStanding(const Json* value, int& field, Json& record, const char* period, const char* name) {
+    if (!value) return;
+    field = JsonRead::Int(value);
+    Json& member = record[period];
+    if (member.is_null()) member = Json::object();
+    if (member.is_object()) member[name] = std::to_string(field);
+}
+
+SceneObject& RootOf(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent()) root = root->parent();
+    return *root;
+}
+
+}  // namespace
+
+void LeaderBoardManager::OnCreate() {
+    if (instance && instance != this && !instance->destroyed()) {
+        Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    if (PrefsStore::HasKey(kPlayerIdKey)) player_id = PrefsStore::GetString(kPlayerIdKey);
+    // With a record the server only needs to report the standing; without one this is the very
+    // first launch, which reports 0 to be given a player id.
+    const int startupScore = PrefsStore::HasKey("scores") ? -1 : 0;
+    StartSubmission(startupScore, true, nullptr);
+    ScoreManager::LoadScores();
+    SceneManager::DontDestroyOnLoad(RootOf(gameObject()));
+}
+
+LeaderBoardManager::~LeaderBoardManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void LeaderBoardManager::StartSubmission(int score, bool isAllTime, GameManager* gm) {
+    StartSequence(SendingHighScore(score, isAllTime, gm ? gm->refAs<GameManager>() : Ref<GameManager>()));
+}
+
+Sequence LeaderBoardManager::SendingHighScore(int score, bool isAllTime, Ref<GameManager> gm) {
+    while (uploadingData) co_await Wait(2);
+    uploadingData = true;
+
+    const std::shared_ptr<HttpRequest> request = Http::Get(RequestUrl(score, isAllTime));
+    while (!request->done()) co_await NextFrame();
+
+    if (!request->error().empty())
+        Log::Info("score server: request failed: " + request->error());
+    else if (request->body().empty())
+        Log::Info("score server: empty answer");
+    else
+        HandleAnswer(request->body());
+
+    uploadingData = false;
+    if (GameManager* controller = gm.get()) controller->SetStatText();
+}
+
+std::string LeaderBoardManager::RequestUrl(int score, bool isAllTime) const {
+    std::string url = Settings::scoreServer() + "/zelto/set_score.php?p=" + QueryEscaped(player_id);
+    if (score >= 0) url += "&s=" + std::to_string(score);
+    if (isAllTime) url += "&at";
+    return url;
+}
+
+void LeaderBoardManager::HandleAnswer(const std::string& body) {
+    const Json answer = JsonRead::Parse(body);
+    if (answer.is_discarded() || !answer.is_object()) {
+        Log::Info("score server: the answer is not a JSON object; ignored");
+        return;
+    }
+
+    // A player id, once known, is never replaced.
+    if (const Json* id = JsonRead::Member(answer, "p"); id && player_id.empty()) {
+        std::string text = JsonRead::Text(id);
+        if (text.empty()) {
+            Log::Info("score server: the answer's player id is empty or not a text; ignored");
+        } else {
+            player_id = std::move(text);
+            PrefsStore::SetString(kPlayerIdKey, player_id);
+        }
+    }
+
+    Json record = ScoreManager::ReadRecord().value_or(Json::object());
+    const Json* allTime = JsonRead::Member(answer, "a");
+    const Json* monthly = JsonRead::Member(answer, "m");
+    TakeStanding(MemberOf(allTime, "r"), ScoreManager::allTimeRank, record, "alltime", "rank");
+    TakeStanding(MemberOf(allTime, "t"), ScoreManager::allTimeTop, record, "alltime", "top");
+    TakeStanding(MemberOf(monthly, "r"), ScoreManager::monthlyRank, record, "monthly", "rank");
+    TakeStanding(MemberOf(monthly, "t"), ScoreManager::monthlyTop, record, "monthly", "top");
+    // Written back even when nothing changed, so that an answer always leaves a record behind.
+    ScoreManager::WriteRecord(record);
+}

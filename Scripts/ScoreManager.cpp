@@ -1,0 +1,136 @@
+#include "ScoreManager.h"
+
+#include <cstdio>
+
+#include "LeaderBoardManager.h"
+#include "Log.h"
+#include "PrefsStore.h"
+
+namespace {
+
+constexpr const char* kScoresKey = "scores";
+
+std::string DateText(const LocalDateTime& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+// The member `key` of a member that may itself be absent.
+const Json* MemberOf(const Json* object, std::string_view key) {
+    return object ? JsonRead::Member(*object, key) : nullptr;
+}
+
+void ReadInto(int& field, const Json* value) {
+    if (value) field = JsonRead::Int(value);
+}
+
+// One dated period (daily, weekly, monthly): takes the score when it beats the period's best.
+void RecordPeriod(Json& record, const char* key, const std::string& date, int score, int& best, bool& beaten) {
+    if (best >= score) return;
+    beaten = best != 0;
+    Json& period = record[key];
+    if (!period.is_object()) period = Json::object();  // absent, null or damaged: start it afresh
+    period["score"] = std::to_string(score);
+    period["date"] = date;
+    best = score;
+}
+
+}  // namespace
+
+int ScoreManager::WeekOfYear(const LocalDateTime& date) {
+    const int dayOfYear = LocalClock::DayOfYear(date);
+    const int newYearWeekday = LocalClock::DayOfWeek(date.year, 1, 1);
+    int firstMonday = (1 - newYearWeekday + 14) % 7;
+    // A week that starts in the old year still counts as week 1 when most of it lies in this one.
+    if (firstMonday >= 4) firstMonday -= 7;
+    const int sinceFirstMonday = dayOfYear - firstMonday;
+    if (sinceFirstMonday >= 0) return sinceFirstMonday / 7 + 1;
+    return WeekOfYear(LocalDateTime{date.year - 1, 12, 31});
+}
+
+void ScoreManager::LoadScores() {
+    const LocalDateTime now = LocalClock::Now();
+    currentMonth = now.month;
+    currentWeek = WeekOfYear(now);
+    today = DateText(now);
+
+    const std::optional<Json> record = ReadRecord();
+    if (!record) return;
+
+    const Json* allTime = JsonRead::Member(*record, "alltime");
+    const Json* daily = JsonRead::Member(*record, "daily");
+    const Json* weekly = JsonRead::Member(*record, "weekly");
+    const Json* monthly = JsonRead::Member(*record, "monthly");
+
+    ReadInto(bestAllTimeScore, allTime);
+    if (const Json* date = MemberOf(daily, "date"); date && JsonRead::Text(date) == today)
+        ReadInto(bestDailyScore, MemberOf(daily, "score"));
+    if (const Json* date = MemberOf(weekly, "date"); date && JsonRead::Int(date) == currentWeek)
+        ReadInto(bestWeeklyScore, MemberOf(weekly, "score"));
+    if (const Json* date = MemberOf(monthly, "date"); date && JsonRead::Int(date) == currentMonth)
+        ReadInto(bestMonthlyScore, MemberOf(monthly, "score"));
+
+    ReadInto(allTimeRank, MemberOf(allTime, "rank"));
+    ReadInto(allTimeTop, MemberOf(allTime, "top"));
+    ReadInto(monthlyRank, MemberOf(monthly, "rank"));
+    ReadInto(monthlyTop, MemberOf(monthly, "top"));
+}
+
+void ScoreManager::SaveNewScore(int score, GameManager* gm) {
+    isBestDailyScore = isBestWeeklyScore = isBestMonthlyScore = isBestAlltimeScore = false;
+
+    if (bestMonthlyScore < score) {
+        LeaderBoardManager* board = LeaderBoardManager::instance;
+        if (board && !board->destroyed())
+            board->StartSubmission(score, bestAllTimeScore < score, gm);
+        else
+            Log::Info("scores: no score submission component; the new best is not sent");
+    }
+
+    Json record;
+    if (std::optional<Json> stored = ReadRecord()) {
+        record = std::move(*stored);
+        RecordPeriod(record, "daily", today, score, bestDailyScore, isBestDailyScore);
+        RecordPeriod(record, "weekly", std::to_string(currentWeek), score, bestWeeklyScore, isBestWeeklyScore);
+        RecordPeriod(record, "monthly", std::to_string(currentMonth), score, bestMonthlyScore, isBestMonthlyScore);
+        if (bestAllTimeScore < score) {
+            isBestAlltimeScore = bestAllTimeScore != 0;
+            record["alltime"] = std::to_string(score);
+            bestAllTimeScore = score;
+        }
+    } else {
+        const std::string scoreText = std::to_string(score);
+        record = Json::object();
+        record["alltime"] = scoreText;
+        record["daily"] = {{"score", scoreText}, {"date", today}};
+        record["weekly"] = {{"score", scoreText}, {"date", std::to_string(currentWeek)}};
+        record["monthly"] = {{"score", scoreText}, {"date", std::to_string(currentMonth)}};
+        bestAllTimeScore = bestDailyScore = bestWeeklyScore = bestMonthlyScore = score;
+    }
+    WriteRecord(record);
+}
+
+std::optional<Json> ScoreManager::ReadRecord() {
+    if (!PrefsStore::HasKey(kScoresKey)) return std::nullopt;
+    Json record = JsonRead::Parse(PrefsStore::GetString(kScoresKey));
+    if (record.is_discarded() || !record.is_object()) {
+        Log::Info("scores: the stored \"scores\" record is not a JSON object; it is treated as absent");
+        return std::nullopt;
+    }
+    return record;
+}
+
+void ScoreManager::WriteRecord(const Json& record) {
+    PrefsStore::SetString(kScoresKey, record.dump(-1, ' ', false, Json::error_handler_t::replace));
+    // Flushed at once: a crash right after a game must not lose its bests.
+    PrefsStore::Flush();
+}
+
+void ScoreManager::Reset() {
+    bestAllTimeScore = bestDailyScore = bestWeeklyScore = bestMonthlyScore = 0;
+    currentMonth = currentWeek = 0;
+    today.clear();
+    allTimeRank = allTimeTop = monthlyRank = monthlyTop = 0;
+    isBestDailyScore = isBestWeeklyScore = isBestMonthlyScore = isBestAlltimeScore = false;
+}

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "CurlHttpClient.h"
+#include "Http.h"
+#include "Json.h"
+#include "Trace.h"
+#include "platform/HttpTestServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Options = HttpTestServer::Options;
+
+// Polls as the frame loop would, until the request is finished or `seconds` of real time pass.
+void PollUntilDone(HttpClient& client, const HttpRequest& request, double seconds = 10) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!request.done() && Clock::now() < deadline) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+HttpLimits QuickLimits() {
+    HttpLimits limits;
+    limits.connectTimeoutSeconds = 2;
+    limits.totalTimeoutSeconds = 2;
+    limits.maxBodyBytes = 1024;
+    return limits;
+}
+
+struct Outcome {
+    bool ok;
+    long status;
+    std::string errorPart;  // a piece of the expected error text; empty: any error
+    std::string body;       // the expected body of a successful request
+};
+
+struct ServerCase {
+    const char* name;
+    HttpTestServer::Options server;
+    Outcome expected;
+};
+
+TEST(CurlHttpClient, AnswersOfLoopbackServers) {
+    const ServerCase cases[] = {
+        {"plain answer", Options::Answering({R"({"p":"abc"})"}), {true, 200, "", R"({"p":"abc"})"}},
+        {"empty answer", Options::Answering({""}), {true, 200, "", ""}},
+        {"server error", Options::Answering({"oops"}, 500), {false, 500, "HTTP 500", ""}},
+        {"not found", Options::Answering({}, 404), {false, 404, "HTTP 404", ""}},
+        {"redirect is not followed", Options::InMode("redirect"), {true, 302, "", ""}},
+        {"body at the limit", Options::WithBodySize(1024), {true, 200, "", std::string(1024, 'x')}},
+        {"body over the limit", Options::WithBodySize(1025), {false, 200, "larger than 1024 bytes", ""}},
+        {"body far over the limit", Options::WithBodySize(200000), {false, 200, "larger than 1024 bytes", ""}},
+    };
+    for (const ServerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTestServer server(c.server);
+        ASSERT_TRUE(server.started()) << server.error();
+        auto client = MakeCurlHttpClient(QuickLimits());
+        auto request = client->Get(server.baseUrl() + "/zelto/set_score.php?p=ab12&s=57&at");
+        PollUntilDone(*client, *request);
+
+        ASSERT_TRUE(request->done());
+        EXPECT_EQ(request->error().empty(), c.expected.ok) << request->error();
+        EXPECT_EQ(request->status(), c.expected.status);
+        if (c.expected.ok) {
+            EXPECT_EQ(request->body(), c.expected.body);
+        }
+        EXPECT_NE(request->error().find(c.expected.errorPart), std::string::npos) << request->error();
+        EXPECT_EQ(server.requests(), std::vector<std::string>{"/zelto/set_score.php?p=ab12&s=57&at"});
+    }
+}
+
+TEST(CurlHttpClient, ServersThatNeverFinishAreCutOffByTheTimeLimit) {
+    for (const char* mode : {"hang", "slow"}) {
+        SCOPED_TRACE(mode);
+        HttpTestServer server(Options::InMode(mode));
+        ASSERT_TRUE(server.started()) << server.error();
+        HttpLimits limits = QuickLimits();
+        limits.totalTimeoutSeconds = 1;
+        auto client = MakeCurlHttpClient(limits);
+        const auto start = Clock::now();
+        auto request = client->Get(server.baseUrl() + "/x");
+        PollUntilDone(*client, *request);
+
+        ASSERT_TRUE(request->done());
+        EXPECT_FALSE(request->error().empty());
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+}
+
+TEST(CurlHttpClient, RequestsThatCannotBeMadeFail) {
+    const std::string refused = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/x";
+    for (const std::string& url : {refused, std::string("file:///etc/hostname"), std::string("ftp://127.0.0.1/x"),
+                                   std::string("not a url")}) {
+        SCOPED_TRACE(url);
+        auto client = MakeCurlHttpClient(QuickLimits());
+        auto request = client->Get(url);
+        PollUntilDone(*client, *request);
+        ASSERT_TRUE(request->done());
+        EXPECT_FALSE(request->error().empty());
+        EXPECT_TRUE(request->body().empty());
+    }
+}
+
+TEST(CurlHttpClient, HttpsNeedsATrustedCertificateForTheHost) {
+    struct Case {
+        const char* name;
+        const char* certificateName;
+        bool trustIt;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"self-signed, not trusted", "IP:127.0.0.1", false, false},
+        {"trusted, for this host", "IP:127.0.0.1", true, true},
+        {"trusted, for another host", "DNS:elsewhere.invalid", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options = Options::Answering({"{}"});
+        options.tlsName = c.certificateName;
+        HttpTestServer server(options);
+        ASSERT_TRUE(server.started()) << server.error();
+        HttpLimits limits = QuickLimits();
+        if (c.trustIt) limits.caBundle = server.certificatePath();
+        auto client = MakeCurlHttpClient(limits);
+        auto request = client->Get(server.baseUrl() + "/zelto/set_score.php?p=");
+        PollUntilDone(*client, *request);
+
+        ASSERT_TRUE(request->done());
+        EXPECT_EQ(request->error().empty(), c.ok) << request->error();
+        EXPECT_EQ(request->body(), c.ok ? "{}" : "");
+        // A refused certificate ends the connection before any request is sent.
+        EXPECT_EQ(server.requests().size(), c.ok ? 1u : 0u);
+    }
+}
+
+TEST(CurlHttpClient, DestroyingTheClientCancelsTransfersInFlight) {
+    HttpTestServer server(Options::InMode("hang"));
+    ASSERT_TRUE(server.started()) << server.error();
+    auto client = MakeCurlHttpClient(QuickLimits());
+    auto request = client->Get(server.baseUrl() + "/x");
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (server.requests().empty() && Clock::now() < deadline) {
+        client->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(request->done());
+    client.reset();
+    EXPECT_TRUE(request->done());
+    EXPECT_FALSE(request->error().empty());
+}
+
+class HttpFacade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zelto-trace-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ASSERT_TRUE(Trace::Open(dir_ + "/trace.jsonl"));
+    }
+    void TearDown() override {
+        Http::SetClient(nullptr);
+        Trace::Close();
+        std::filesystem::remove_all(dir_);
+    }
+    // The trace's events, each without its time stamp.
+    std::vector<Json> TraceEvents() {
+        Trace::Close();
+        std::vector<Json> events;
+        std::ifstream file(dir_ + "/trace.jsonl");
+        for (std::string line; std::getline(file, line);) {
+            Json event = Json::parse(line);
+            event.erase("t");
+            events.push_back(event);
+        }
+        return events;
+    }
+    std::string dir_;
+};
+
+TEST_F(HttpFacade, WithoutAClientARequestFailsAtOnce) {
+    Http::SetClient(nullptr);
+    auto request = Http::Get("http://127.0.0.1:1/x?p=7");
+    EXPECT_TRUE(request->done());
+    EXPECT_EQ(request->error(), "no HTTP client");
+    Http::Poll();  // harmless without a client
+    EXPECT_EQ(TraceEvents(), (std::vector<Json>{{{"ev", "http"}, {"url", "http://127.0.0.1:1/x?p=7"}},
+                                                {{"ev", "http-done"}, {"ok", false}}}));
+}
+
+TEST_F(HttpFacade, RequestsGoThroughTheClientAndAreFinishedByPoll) {
+    HttpTestServer server(Options::Answering({"[1]"}));
+    ASSERT_TRUE(server.started()) << server.error();
+    Http::SetClient(MakeCurlHttpClient(QuickLimits()));
+    const std::string url = server.baseUrl() + "/zelto/set_score.php?p=q";
+    auto request = Http::Get(url);
+    EXPECT_FALSE(request->done());  // nothing moves between polls
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!request->done() && Clock::now() < deadline) {
+        Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(request->done());
+    EXPECT_EQ(request->body(), "[1]");
+    EXPECT_EQ(TraceEvents(), (std::vector<Json>{{{"ev", "http"}, {"url", url}}, {{"ev", "http-done"}, {"ok", true}}}));
+}
+
+TEST(HttpRequest, KeepsItsFirstOutcome) {
+    HttpRequest request;
+    EXPECT_FALSE(request.done());
+    request.Finish(200, "", "first");
+    request.Finish(500, "HTTP 500", "second");
+    EXPECT_EQ(request.status(), 200);
+    EXPECT_EQ(request.error(), "");
+    EXPECT_EQ(request.body(), "first");
+}
+
+}  // namespace
