@@ -16,7 +16,8 @@
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
-    virtual ~Component() = default;
+    // Stops the sequences it started, so none outlives the component it belongs to.
+    virtual ~Component();
 
     virtual void OnCreate() {}
     virtual void OnStart() {}

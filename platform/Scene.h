@@ -51,7 +51,6 @@ private:
     friend class SceneLoader;
     friend class Component;
     void AdoptRoot(std::shared_ptr<SceneObject> root);
-    std::shared_ptr<SceneObject> ReleaseRoot(SceneObject& root);
     // A handler registered by a component lives only as long as the component.
     void AddHandler(const std::string& name, std::function<void()> handler, std::weak_ptr<Component> owner);
     // Hands the handlers of components under `root` over to `to` (a root moving to another scene).

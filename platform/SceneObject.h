@@ -117,6 +117,8 @@ public:
     float ScreenRotation() const;
     // Maps a point given in this object's local space (origin at its pivot) to the root surface.
     Vec2 LocalToScreen(Vec2 local) const;
+    // The inverse: a point on the root surface in this object's local space.
+    Vec2 ScreenToLocal(Vec2 point) const;
     // Whether a point on the root surface lies inside this rectangle.
     bool ContainsScreenPoint(Vec2 point) const;
 
@@ -162,6 +164,10 @@ private:
     // Takes this object out of its parent's children or its scene's roots; the caller owns it then.
     std::shared_ptr<SceneObject> Detach();
     void AppendChild(std::shared_ptr<SceneObject> child);
+    // The list this object is kept in: its parent's children or its scene's roots (nullptr: neither).
+    std::vector<std::shared_ptr<SceneObject>>* siblings() const;
+    // A copy of this object and its subtree without components, belonging to no scene yet.
+    std::shared_ptr<SceneObject> CloneTree() const;
     Vec2 ParentSize() const;
     Vec2 AnchorReference() const;
 

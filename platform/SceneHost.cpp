@@ -1,0 +1,129 @@
+#include "SceneHost.h"
+
+#include "HostBridge.h"
+#include "Http.h"
+#include "Input.h"
+#include "Log.h"
+#include "PrefsStore.h"
+#include "Ref.h"
+#include "Scene.h"
+#include "SceneObject.h"
+#include "SceneStage.h"
+#include "SequenceScheduler.h"
+#include "Time.h"
+#include "Trace.h"
+
+namespace {
+// The press in progress: the button it began on, if any.
+Ref<SceneObject>& pressedButton() {
+    static Ref<SceneObject> pressed;
+    return pressed;
+}
+
+// The topmost button under `point` in `object`'s subtree, searched from the last drawn down.
+// `stopped` is set once a button or an object that blocks touches has been hit.
+SceneObject* TopButtonIn(SceneObject& object, Vec2 point, bool& stopped) {
+    if (!object.activeSelf()) return nullptr;
+    for (std::size_t i = object.childCount(); i-- > 0;) {
+        SceneObject* hit = TopButtonIn(object.child(i), point, stopped);
+        if (stopped) return hit;
+    }
+    const bool isButton = !object.button().empty();
+    if ((isButton || object.blocksTouches()) && object.ContainsScreenPoint(point)) {
+        stopped = true;
+        return isButton ? &object : nullptr;
+    }
+    return nullptr;
+}
+
+SceneObject* TopButtonAt(Vec2 point) {
+    bool stopped = false;
+    for (Scene* scene : {&SceneStage::persistent(), &SceneStage::active()}) {
+        const auto& roots = scene->roots();
+        for (std::size_t i = roots.size(); i-- > 0;) {
+            SceneObject* hit = TopButtonIn(*roots[i], point, stopped);
+            if (stopped) return hit;
+        }
+    }
+    return nullptr;
+}
+
+void PressButtons() {
+    Ref<SceneObject>& pressed = pressedButton();
+    if (Input::touchCount() == 0) return;
+    const Touch& touch = Input::GetTouch();
+    const Vec2 point = UiSpace::FromPixels(touch.position);
+    switch (touch.phase) {
+        case TouchPhase::Began:
+            if (SceneObject* button = TopButtonAt(point))
+                pressed = button->ref();
+            else
+                pressed.reset();
+            return;
+        case TouchPhase::Ended: {
+            SceneObject* button = pressed.get();
+            pressed.reset();
+            if (!button || TopButtonAt(point) != button) return;
+            const std::string handler = button->button();
+            if (!SceneStage::active().InvokeHandler(handler) && !SceneStage::persistent().InvokeHandler(handler))
+                Log::Info("button \"" + button->name() + "\": no handler \"" + handler + "\"");
+            return;
+        }
+        case TouchPhase::Canceled: pressed.reset(); return;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: return;
+    }
+}
+
+SceneObject* FindShownIn(SceneObject& object, std::string_view name) {
+    if (!object.activeSelf()) return nullptr;
+    if (object.name() == name) return &object;
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        if (SceneObject* found = FindShownIn(object.child(i), name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+namespace SceneHost {
+void LoadFirstScene() { SceneStage::LoadNow(0); }
+
+void RunFrame(float dt) {
+    Time::BeginFrame(dt);
+    HostBridge::DeliverMessages();
+    Http::Poll();
+    Input::BeginFrame();
+    PressButtons();
+    if (SceneStage::TakeSceneStart()) Trace::Emit("scene", {{"index", activeSceneIndex()}});
+    SceneStage::StartComponents();
+    SceneStage::UpdateComponents();
+    SequenceScheduler::Step();
+    SceneStage::EndFrame();
+}
+
+void ApplicationPause(bool paused) {
+    SceneStage::PauseComponents(paused);
+    if (paused) PrefsStore::Flush();
+}
+
+void Shutdown() {
+    pressedButton().reset();
+    SceneStage::EndAll();
+}
+
+int activeSceneIndex() { return SceneStage::active().index(); }
+
+void ForEachRoot(const std::function<void(SceneObject&)>& fn) {
+    for (Scene* scene : {&SceneStage::active(), &SceneStage::persistent()}) {
+        const auto& roots = scene->roots();
+        // By index: the callback may add roots, which it then sees too.
+        for (std::size_t i = 0; i < roots.size(); ++i) fn(*roots[i]);
+    }
+}
+
+SceneObject* FindShown(std::string_view name) {
+    for (Scene* scene : {&SceneStage::active(), &SceneStage::persistent()})
+        for (const auto& root : scene->roots())
+            if (SceneObject* found = FindShownIn(*root, name)) return found;
+    return nullptr;
+}
+}  // namespace SceneHost

@@ -1,0 +1,16 @@
+#pragma once
+// Builds a scene from its file content/scenes/NAME.json (format in content/README.md).
+// Engine-internal.
+
+#include <memory>
+#include <string>
+
+class Scene;
+
+class SceneLoader {
+public:
+    // The scene's objects and authored data, with the named components attached (their OnCreate is
+    // the caller's business). A missing or unreadable file gives an empty scene; every fault in the
+    // file is logged with the scene and object it is in, and the faulty part is left out.
+    static std::unique_ptr<Scene> Load(int index, const std::string& name);
+};

@@ -1,0 +1,39 @@
+#include "SceneObject.h"
+#include "TextMeasure.h"
+
+namespace {
+// Assigns and tells whether anything changed, so that only real changes bump the version.
+template <class T, class U>
+bool Change(T& field, U&& value) {
+    if (field == value) return false;
+    field = std::forward<U>(value);
+    return true;
+}
+}  // namespace
+
+void TextLabel::SetText(std::string_view text) {
+    if (Change(text_, text)) ++version_;
+}
+
+// The colour is applied when drawing, so it leaves the rasterised picture (and the version) alone.
+void TextLabel::SetColor(Color c) { color_ = c; }
+
+void TextLabel::SetFontSize(float size) {
+    if (Change(fontSize_, size)) ++version_;
+}
+
+void TextLabel::SetAlign(TextAlign a) {
+    if (Change(align_, a)) ++version_;
+}
+
+void TextLabel::SetFont(std::string path) {
+    if (Change(font_, std::move(path))) ++version_;
+}
+
+float TextLabel::preferredWidth() const {
+    if (measuredVersion_ != version_) {
+        measuredWidth_ = MeasureTextWidth(*this);
+        measuredVersion_ = version_;
+    }
+    return measuredWidth_;
+}
