@@ -1,3 +1,31 @@
+#include "BoardLayout.h"
 #include "GameEntry.h"
+#include "GameManager.h"
+#include "Init.h"
+#include "LanguageManager.h"
+#include "LeaderBoardManager.h"
+#include "PieceGenerator.h"
+#include "RatingManager.h"
+#include "Scene.h"
+#include "SoundManager.h"
+#include "StartScene.h"
 
-void RegisterGame() {}
+namespace {
+template <class T>
+void Register(const char* type) {
+    SceneManager::RegisterComponent(type, [](SceneObject& object) { object.AddComponent<T>(); });
+}
+}  // namespace
+
+void RegisterGame() {
+    SceneManager::SetSceneList({"boot", "startscene", "game"});
+    Register<Init>("Init");
+    Register<StartScene>("StartScene");
+    Register<BoardLayout>("BoardLayout");
+    Register<GameManager>("GameManager");
+    Register<PieceGenerator>("PieceGenerator");
+    Register<SoundManager>("SoundManager");
+    Register<LanguageManager>("LanguageManager");
+    Register<RatingManager>("RatingManager");
+    Register<LeaderBoardManager>("LeaderBoardManager");
+}

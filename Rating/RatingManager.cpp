@@ -1,0 +1,5 @@
+#include "RatingManager.h"
+
+// The prompt itself (counting fresh games, the stars, the review page) is not built yet, so it
+// never opens.
+bool RatingManager::ShowRating() { return false; }

@@ -1,0 +1,182 @@
+#include "GameManager.h"
+
+#include "Device.h"
+#include "LanguageManager.h"
+#include "Log.h"
+#include "OrvoManager.h"
+#include "PieceGenerator.h"
+#include "PrefsStore.h"
+#include "RatingManager.h"
+#include "Scene.h"
+#include "ScoreManager.h"
+#include "SoundManager.h"
+#include "StaticData.h"
+
+namespace {
+template <class T>
+T& ComponentOn(SceneObject& object) {
+    if (T* existing = object.GetComponent<T>()) return *existing;
+    return object.AddComponent<T>();
+}
+}  // namespace
+
+GameManager::~GameManager() { Driver::ClearProbe(this); }
+
+SceneObject& GameManager::Need(std::string_view name) {
+    Scene& scene = *gameObject().scene();
+    if (SceneObject* found = scene.Require(name)) return *found;
+    SceneObject& standIn = scene.CreateObject(std::string(name));
+    standIn.SetActive(false);
+    return standIn;
+}
+
+TextLabel& GameManager::NeedLabel(std::string_view name) {
+    SceneObject& object = Need(name);
+    return object.text() ? *object.text() : object.AddText();
+}
+
+Image& GameManager::NeedImage(std::string_view name) {
+    SceneObject& object = Need(name);
+    return object.image() ? *object.image() : object.AddImage();
+}
+
+void GameManager::FindSceneReferences() {
+    board = &Need("board");
+    mainCanvas = &Need("mainCanvas");
+    cellTemplate = &Need("cellTemplate");
+    pieceTemplate = &Need("pieceTemplate");
+    blockTemplate = &Need("blockTemplate");
+    for (int i = 0; i < 3; ++i) boxes[static_cast<std::size_t>(i)] = &Need("box" + std::to_string(i));
+    bottomContainer = &Need("bottomContainer");
+    boxesContainer = &Need("boxesContainer");
+    currentScoreText = &NeedLabel("currentScoreText");
+    bestScoreText = &NeedLabel("bestScoreText");
+    bestScoreTitle = &NeedLabel("bestScoreTitle");
+    lostContainer = &Need("lostContainer");
+    lostScreenInnerShadow = &NeedImage("lostScreenInnerShadow");
+    noMoreMovesText = &Need("noMoreMovesText");
+    tapToContinue = &Need("tapToContinue");
+    scoreContainer = &Need("scoreContainer");
+    restartBtn = &Need("restartBtn");
+    finalScoreText = &NeedLabel("finalScoreText");
+    finalBestScoreText = &NeedLabel("finalBestScoreText");
+    handTuto = &Need("handTuto");
+    tutorialContainer = &Need("tutorialContainer");
+    starTutorialContainer = &Need("starTutorialContainer");
+    loadingContainer = &Need("loadingContainer");
+    textPraiseContainer = &Need("textPraiseContainer");
+    pauseContainer = &Need("pauseContainer");
+    sound = &ComponentOn<SoundManager>(Need("sound"));
+    language = &ComponentOn<LanguageManager>(Need("language"));
+    ratingManager = &ComponentOn<RatingManager>(Need("container"));
+
+    const Scene& scene = *gameObject().scene();
+    toHideAtFinalScreen.clear();
+    if (const Json& names = scene.value("toHideAtFinalScreen"); names.is_array())
+        for (const Json& name : names)
+            if (name.is_string()) toHideAtFinalScreen.push_back(&Need(name.get<std::string>()));
+    woodyCube = scene.picture("woodyCube");
+    woodyColor = scene.color("woodyColor");
+    baseColorCell = {scene.color("baseColorCell0"), scene.color("baseColorCell1")};
+    poofCurve = scene.curve("poofCurve");
+    waveCurve = scene.curve("waveCurve");
+}
+
+void GameManager::RegisterHandlers() {
+    RegisterHandler("NewGame(false)", [this] { NewGame(false); });
+    RegisterHandler("NewGame(true)", [this] { NewGame(true); });
+    RegisterHandler("ShowFinalScore", [this] { ShowFinalScore(); });
+    RegisterHandler("TogglePauseMenu", [this] { TogglePauseMenu(); });
+    RegisterHandler("ToggleSound", [this] { ToggleSound(); });
+    RegisterHandler("ToggleMusic", [this] { ToggleMusic(); });
+}
+
+void GameManager::OnCreate() {
+    FindSceneReferences();
+    RegisterHandlers();
+    Driver::SetProbe(this);
+
+    if (!PrefsStore::HasKey("music")) PrefsStore::SetInt("music", 0);
+    if (PrefsStore::HasKey("sound") && PrefsStore::GetInt("sound") == 0) StaticData::hasSound = false;
+    if (PrefsStore::HasKey("music") && PrefsStore::GetInt("music") == 0) StaticData::hasMusic = false;
+
+    _PG = &gameObject().AddComponent<PieceGenerator>();
+    pieceCount = static_cast<int>(_PG->pieces.size());
+
+    SetBoxesTouchZone();
+
+    screenSize = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    screenSizeUI = {1000 * screenSize.x / screenSize.y, 1000};
+
+    // Older versions kept only an all-time best under its own key.
+    if (PrefsStore::HasKey("bestScore")) {
+        ScoreManager::bestAllTimeScore = PrefsStore::GetInt("bestScore");
+        PrefsStore::DeleteKey("bestScore");
+        Json scores = Json::object();
+        scores["alltime"] = ScoreManager::bestAllTimeScore;
+        PrefsStore::SetString("scores", scores.dump());
+    }
+
+    for (SceneObject* hidden : {handTuto, tutorialContainer, starTutorialContainer, loadingContainer, textPraiseContainer})
+        hidden->SetActive(false);
+
+    boardPadding = {0, -board->rect().anchoredPosition.y};
+
+    InitiateConfettis();
+    SetWoody();
+}
+
+void GameManager::OnStart() {
+    if (!PrefsStore::HasKey("tutorial")) {
+        StartTutorial();
+        return;
+    }
+    if (!StaticData::gameHasStarted) {
+        StaticData::gameHasStarted = true;
+        OrvoManager::ShowInterstitial();
+    }
+    InitiateGame();
+}
+
+void GameManager::InitiateGame() {
+    GenerateGrid();
+    if (!LoadGame()) {
+        StartSequence(GenerateHand());
+        ratingManager->ShowRating();
+    } else if (!HasPossibleMove()) {
+        // The game never saves a lost position, so this means the record was tampered with or the
+        // rules changed since it was written; the player just gets a fresh game.
+        Log::Info("BUG RARE");
+        PrefsStore::DeleteKey("currentGame");
+        ClearBoardAndHand();
+        currentScore = 0;
+        StartSequence(GenerateHand());
+    }
+    DisplayScore();
+    if (currentScore > ScoreManager::bestAllTimeScore && ScoreManager::bestAllTimeScore >= 1)
+        bestScoreTitle->SetText(language->previousBest);
+    CenterScoreText();
+}
+
+void GameManager::ClearBoardAndHand() {
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y) {
+            grid[x][y] = 0;
+            if (SceneObject* block = gridRect[x][y].get()) Destroy(*block);
+            gridRect[x][y].reset();
+        }
+    std::vector<SceneObject*> pieces;
+    for (int slot = 0; slot < 3; ++slot) {
+        pieces.clear();
+        SceneObject& box = *boxes[static_cast<std::size_t>(slot)];
+        for (std::size_t i = 0; i < box.childCount(); ++i) pieces.push_back(&box.child(i));
+        for (SceneObject* piece : pieces) Destroy(*piece);
+        boxHasPiece[static_cast<std::size_t>(slot)] = false;
+    }
+}
+
+void GameManager::NewGame(bool pauseMenu) {
+    PrefsStore::DeleteKey("currentGame");
+    if (pauseMenu) OrvoManager::ShowInterstitial();
+    SceneManager::LoadSceneAsync(1);
+}

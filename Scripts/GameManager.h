@@ -1,0 +1,217 @@
+#pragma once
+// The controller of the game scene: the board and its rules, the hand of three pieces, the score,
+// the drag and drop through which all play happens, the saved game and the end of a game, and the
+// board's feedback, panels and tutorial that those steps drive.
+//
+// Its source is split by concern: GameManager.cpp (creation, scene start, beginning a game),
+// GameManagerHand.cpp, GameManagerBoardRules.cpp, GameManagerGeometry.cpp,
+// GameManagerDragDrop.cpp, GameManagerSavedGame.cpp, GameManagerGameOver.cpp,
+// GameManagerFeedback.cpp (effects, score display, panels, sound switches),
+// GameManagerTutorial.cpp and GameManagerDriver.cpp (what the headless driver reads).
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Board.h"
+#include "Component.h"
+#include "Curve.h"
+#include "Driver.h"
+#include "Math.h"
+#include "Ref.h"
+#include "SceneObject.h"
+#include "Sequence.h"
+
+class LanguageManager;
+class PieceGenerator;
+class RatingManager;
+class SoundManager;
+
+class GameManager : public Component, public DriverProbe {
+public:
+    ~GameManager() override;
+
+    void OnCreate() override;
+    void OnStart() override;
+    // The drag and drop: the whole of play.
+    void OnUpdate() override;
+    void OnApplicationPause(bool paused) override;
+
+    // --- Beginning a game, the hand, the restart
+    void InitiateGame();
+    Sequence GenerateHand();
+    void DisplayPieceInBox(int piece_id, int box);
+    void NewGame(bool pauseMenu);
+    void SetColorOfCell(int x, int y);
+
+    // --- Board rules
+    bool CanPlacePieceInCoord(int piece_id, int x, int y) const;
+    bool HasPossibleMove() const;
+    void ClearLines();
+    void AddPointsToScore(int points);
+
+    // --- Saved game
+    void SaveGame();
+    bool LoadGame();
+
+    // --- Game over
+    void Lose();
+    Sequence ShowLoseContainer();
+    Sequence WaveScale(Ref<SceneObject> rect);
+    void ShowFinalScore();
+    Sequence ShowingFinalScore();
+
+    // --- Board layout and hit testing (positions in UI units; board positions relative to the
+    // board's centre)
+    void GenerateGrid();
+    void SetBoxesTouchZone();
+    Vec2 pixelToUIVector2(Vec2 pixels) const;
+    Vec2 UIToPixelVector2(Vec2 ui) const;  // the inverse, for the driver
+    Vec2 CellCentre(int x, int y) const;   // board position of a cell's centre
+    int hasTouchBox(Vec2 pos) const;
+    void PlaceBlockInCoordinate(SceneObject& rect, int x, int y) const;
+    CellCoord posToCoordinate(Vec2 pos) const;
+    bool isAboveBlankCell(Vec2 pos) const;
+    void SortBlocksOrder();
+
+    // --- Board feedback
+    Sequence DestroyBlockOnBoard(Ref<SceneObject> rect, float delay, int colorIndex);
+    Sequence PlaySoundWithDelay(float delay);
+    Sequence IncrementScore();
+    void DisplayScore();
+    void CenterScoreText();
+    void TextPraise(std::string str);
+    Sequence ShowTextPraise();
+    void InitiateConfettis();
+    void SendConfettis(bool autodisappear);
+
+    // --- Panels and sound switches
+    void TogglePauseMenu();
+    Sequence HideShowBoard(bool show);
+    void ToggleSound();
+    void ToggleMusic();
+    void SetSettingsIcon();
+    void SetStatText();
+    void SetWoody();
+
+    // --- Tutorial
+    void StartTutorial();
+    void NextTutorialPhase();
+    Sequence LoadingNextStepTutorial();
+    Sequence UnlockGamePaused();
+    void EndTutorial();
+    Sequence EndingTutorial();
+    Sequence StarsAnimation(float scale);
+
+    // --- Headless driver
+    void Dump(Json& out) override;
+    bool DragPoints(int slot, int col, int row, Vec2& fromPixels, Vec2& toPixels) override;
+
+    // The saved-game record exactly as it is stored (compact JSON).
+    static std::string SavedGameText(int score, const BoardGrid& grid, const std::array<int, 3>& box);
+
+    // --- Game state
+    int currentScore = 0;
+    PieceGenerator* _PG = nullptr;
+    int pieceCount = 0;
+    std::array<bool, 3> boxHasPiece{};
+    std::array<int, 3> boxPieceId{};
+    bool gamePaused = false;
+    bool gameEnded = false;
+    BoardGrid grid{};
+    std::array<std::array<Ref<SceneObject>, kBoardSize>, kBoardSize> gridRect{};
+    std::array<std::array<Image*, kBoardSize>, kBoardSize> cellImgs{};
+    bool isOnTutorial = false;
+    int tutorialStep = 0;
+    float tAutoSave = 0;
+    bool canShowFinalScore = false;
+    bool incrementingScore = false;
+    bool isTextPraising = false;
+    bool isPraising = false;
+    bool containerAnimation = false;
+
+    // --- Geometry
+    Vec2 screenSize;
+    Vec2 screenSizeUI;
+    Vec2 boardPadding;
+    float boardWidth = 0;
+    float cellWidth = 0;
+    float widthBlock = 0;
+    float ratioBlock = 0;
+    std::array<float, 2> yBox{};
+    std::array<std::array<float, 2>, 3> xBoxes{};
+
+    // --- Drag state
+    bool fingerIsDown = false;
+    bool fingerDown = false;
+    bool fingerUp = false;
+    Vec2 touchPos;
+    Ref<SceneObject> touchedPiece;
+    int checkBoxTouch = 0;
+    float tHold = 0;
+    Vec2 targetPos;
+    std::vector<SceneObject*> liftedBlocks;
+    int liftedBlockCount = 0;
+    std::vector<CellCoord> hoveredCell;
+    CellCoord liftedBlockCoord;
+    bool canLayHere = false;
+
+    // --- Scene references and authored data
+    SceneObject* board = nullptr;
+    SceneObject* mainCanvas = nullptr;
+    SceneObject* cellTemplate = nullptr;
+    SceneObject* pieceTemplate = nullptr;
+    SceneObject* blockTemplate = nullptr;
+    std::array<SceneObject*, 3> boxes{};
+    SceneObject* bottomContainer = nullptr;
+    SceneObject* boxesContainer = nullptr;
+    TextLabel* currentScoreText = nullptr;
+    TextLabel* bestScoreText = nullptr;
+    TextLabel* bestScoreTitle = nullptr;
+    SceneObject* lostContainer = nullptr;
+    Image* lostScreenInnerShadow = nullptr;
+    SceneObject* noMoreMovesText = nullptr;
+    SceneObject* tapToContinue = nullptr;
+    SceneObject* scoreContainer = nullptr;
+    SceneObject* restartBtn = nullptr;
+    TextLabel* finalScoreText = nullptr;
+    TextLabel* finalBestScoreText = nullptr;
+    std::vector<SceneObject*> toHideAtFinalScreen;
+    SceneObject* handTuto = nullptr;
+    SceneObject* tutorialContainer = nullptr;
+    SceneObject* starTutorialContainer = nullptr;
+    SceneObject* loadingContainer = nullptr;
+    SceneObject* textPraiseContainer = nullptr;
+    SceneObject* pauseContainer = nullptr;
+    SoundManager* sound = nullptr;
+    LanguageManager* language = nullptr;
+    RatingManager* ratingManager = nullptr;
+    std::string woodyCube;
+    Color woodyColor;
+    std::array<Color, 2> baseColorCell{};
+    Curve poofCurve;
+    Curve waveCurve;
+
+private:
+    // The named object of this scene; a scene that lacks it gets a hidden stand-in (and a log line)
+    // so that a broken scene shows wrongly instead of crashing.
+    SceneObject& Need(std::string_view name);
+    TextLabel& NeedLabel(std::string_view name);
+    Image& NeedImage(std::string_view name);
+    void FindSceneReferences();
+    void RegisterHandlers();
+
+    // Drag and drop, step by step.
+    void TrackTouchPhase();
+    void PickUp();
+    void FollowFinger();
+    void PreviewPlacement();
+    void Drop();
+    void LayPiece(int blockCount);
+    void ReturnPiece();
+    Vec2 LiftedBoardPosition(const SceneObject& block) const;
+
+    void ClearBoardAndHand();
+    void WriteTutorialPosition(int step);
+};

@@ -1,0 +1,64 @@
+// The rules of the board: whether a piece fits, whether the hand can still be played, clearing
+// full lines and counting points.
+
+#include "GameManager.h"
+#include "LanguageManager.h"
+#include "LineClear.h"
+#include "PieceGenerator.h"
+#include "ScoreManager.h"
+
+bool GameManager::CanPlacePieceInCoord(int piece_id, int x, int y) const {
+    if (piece_id < 0 || piece_id >= pieceCount) return false;
+    const PieceShape& shape = _PG->pieces[static_cast<std::size_t>(piece_id)];
+    const int w = ShapeWidth(shape);
+    const int h = ShapeHeight(shape);
+    if (x < 0 || y < 0 || x + w > kBoardSize || y + h > kBoardSize) return false;
+    for (int c = 0; c < w; ++c)
+        for (int r = 0; r < h; ++r)
+            if (IsBlock(shape, c, r) && grid[x + c][y + r] > 0) return false;
+    return true;
+}
+
+bool GameManager::HasPossibleMove() const {
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        if (!boxHasPiece[slot]) continue;
+        for (int x = 0; x < kBoardSize; ++x)
+            for (int y = 0; y < kBoardSize; ++y)
+                if (CanPlacePieceInCoord(boxPieceId[slot], x, y)) return true;
+    }
+    return false;
+}
+
+void GameManager::ClearLines() {
+    const LineClear clear = FindLineClear(grid);
+    for (int i = 0; i < clear.blockCount; ++i) {
+        const ClearedBlock& block = clear.blocks[static_cast<std::size_t>(i)];
+        auto& rect = gridRect[block.cell.x][block.cell.y];
+        StartSequence(DestroyBlockOnBoard(rect, block.delay, block.colorIndex));
+        rect.reset();
+        if (block.withSound) StartSequence(PlaySoundWithDelay(block.delay * 4));
+        // The board is free at once; the blocks only look like they are still there.
+        grid[block.cell.x][block.cell.y] = 0;
+    }
+    AddPointsToScore(clear.points);
+}
+
+void GameManager::AddPointsToScore(int points) {
+    if (points == 0 || isOnTutorial) return;
+    const auto passes = [this, points](int best) {
+        return best > 0 && currentScore <= best && currentScore + points > best;
+    };
+    if (passes(ScoreManager::bestAllTimeScore)) {
+        bestScoreTitle->SetText(language->previousBest);
+        CenterScoreText();
+        TextPraise(language->newbestscoreeverPraise);
+    } else if (passes(ScoreManager::bestMonthlyScore)) {
+        TextPraise(language->newmonthlybestPraise);
+    } else if (passes(ScoreManager::bestWeeklyScore)) {
+        TextPraise(language->newweeklybestPraise);
+    } else if (passes(ScoreManager::bestDailyScore)) {
+        TextPraise(language->newdailybestPraise);
+    }
+    if (points >= 20) StartSequence(StarsAnimation(0.5f));
+    currentScore += points;
+}

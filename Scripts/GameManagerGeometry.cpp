@@ -1,0 +1,90 @@
+// Board layout and hit testing. Every position is in UI units of the 1000-unit-high reference
+// layout; board positions are relative to the board's centre, y upwards; cell (0, 0) is top left.
+
+#include <cmath>
+
+#include "GameManager.h"
+
+void GameManager::SetBoxesTouchZone() {
+    const float w = bottomContainer->size().x;
+    const float hb = bottomContainer->size().y;
+    const float hs = boxesContainer->size().y;
+    const float s = boxes[1]->size().x;
+    yBox = {hb - 500 - hs, hb - 500};
+    xBoxes[0] = {-w / 2, s - w / 2};
+    xBoxes[1] = {-s / 2, s / 2};
+    xBoxes[2] = {w / 2 - s, w / 2};
+}
+
+void GameManager::GenerateGrid() {
+    boardWidth = board->size().x;
+    cellWidth = boardWidth / kBoardSize;
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y) {
+            grid[x][y] = 0;
+            SceneObject& cell = Instantiate(*cellTemplate, *board);
+            cellImgs[x][y] = cell.image() ? cell.image() : &cell.AddImage();
+            SetColorOfCell(x, y);
+            PlaceBlockInCoordinate(cell, x, y);
+            cell.rect().sizeDelta = {cellWidth, cellWidth};
+        }
+    widthBlock = boxes[0]->size().x / 5;
+    ratioBlock = widthBlock / cellWidth * 0.8f;
+}
+
+Vec2 GameManager::pixelToUIVector2(Vec2 pixels) const {
+    return screenSizeUI * (pixels / screenSize) - screenSizeUI / 2;
+}
+
+int GameManager::hasTouchBox(Vec2 pos) const {
+    if (!(pos.y > yBox[0] && pos.y < yBox[1])) return -1;
+    for (int i = 0; i < 3; ++i) {
+        const auto& zone = xBoxes[static_cast<std::size_t>(i)];
+        if (pos.x > zone[0] && pos.x < zone[1]) return i;
+    }
+    return -1;
+}
+
+Vec2 GameManager::UIToPixelVector2(Vec2 ui) const {
+    return (ui + screenSizeUI / 2) / screenSizeUI * screenSize;
+}
+
+Vec2 GameManager::CellCentre(int x, int y) const {
+    return {cellWidth * static_cast<float>(x) + (cellWidth / 2 - boardWidth / 2),
+            boardWidth / 2 - cellWidth / 2 - cellWidth * static_cast<float>(y)};
+}
+
+void GameManager::PlaceBlockInCoordinate(SceneObject& rect, int x, int y) const {
+    rect.rect().anchoredPosition = CellCentre(x, y);
+}
+
+namespace {
+// Halfway values go to the even neighbour (2.5 -> 2, 3.5 -> 4): the default rounding mode. Far-off
+// or undefined values (a zero-sized board) give a cell that is off the board, never an overflow.
+int NearestCellIndex(float f) {
+    if (!(std::fabs(f) < 1e6f)) return -1;
+    return static_cast<int>(std::nearbyint(f));
+}
+}  // namespace
+
+CellCoord GameManager::posToCoordinate(Vec2 pos) const {
+    const float fx = (pos.x + boardWidth / 2 - cellWidth / 2) / cellWidth;
+    const float fy = (boardWidth / 2 - pos.y - cellWidth / 2) / cellWidth;
+    return {NearestCellIndex(fx), NearestCellIndex(fy)};
+}
+
+bool GameManager::isAboveBlankCell(Vec2 pos) const {
+    const float half = boardWidth / 2;
+    if (pos.x < -half || pos.y > half || pos.x > half || pos.y < -half) return false;
+    // On the right and bottom edge lines 9.5 rounds to 10, off the board.
+    const CellCoord c = posToCoordinate(pos);
+    if (!IsOnBoard(c)) return false;
+    return grid[c.x][c.y] < 1;
+}
+
+void GameManager::SortBlocksOrder() {
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = kBoardSize - 1; y >= 0; --y)
+            if (grid[x][y] != 0)
+                if (SceneObject* block = gridRect[x][y].get()) block->SetAsLastSibling();
+}
