@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Audio.h"
+#include "Settings.h"
+#include "TempFolder.h"
+#include "Time.h"
+
+namespace {
+void PutLE(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+}
+
+// A silent 16-bit PCM WAV file of the given length.
+std::string Wav(int rate, int channels, float seconds) {
+    const std::uint32_t dataBytes = std::uint32_t(rate * seconds) * channels * 2;
+    std::string out = "RIFF";
+    PutLE(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    PutLE(out, 16, 4);
+    PutLE(out, 1, 2);  // PCM
+    PutLE(out, channels, 2);
+    PutLE(out, rate, 4);
+    PutLE(out, rate * channels * 2, 4);
+    PutLE(out, channels * 2, 2);
+    PutLE(out, 16, 2);
+    out += "data";
+    PutLE(out, dataBytes, 4);
+    out.append(dataBytes, '\0');
+    return out;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldContent = Settings::contentDir();
+        Settings::SetContentDir(content.path().string());
+        content.Write("audio/half.wav", Wav(8000, 1, 0.5f));
+        content.Write("audio/stereo.wav", Wav(22050, 2, 1.5f));
+        content.Write("audio/broken.wav", "RIFF not really");
+        Time::Reset();
+    }
+    void TearDown() override {
+        Audio::Close();
+        Settings::SetContentDir(oldContent);
+        Time::Reset();
+    }
+
+    // Advances game time in frames of a tenth of a second.
+    static void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.1f) Time::BeginFrame(0.1f);
+    }
+
+    TempFolder content;
+    std::string oldContent;
+};
+}  // namespace
+
+TEST_F(AudioTest, ClipLengthWithoutADevice) {
+    Audio::Open(false);
+    EXPECT_NEAR(Audio::ClipLength("audio/half.wav"), 0.5f, 1e-3f);
+    EXPECT_NEAR(Audio::ClipLength("audio/stereo.wav"), 1.5f, 1e-3f);
+    EXPECT_EQ(Audio::ClipLength("audio/broken.wav"), 0);
+    EXPECT_EQ(Audio::ClipLength("audio/missing.wav"), 0);
+    EXPECT_EQ(Audio::ClipLength(""), 0);
+}
+
+TEST_F(AudioTest, SilentChannelPlaysForTheClipsLengthInGameTime) {
+    Audio::Open(false);
+    auto channel = Audio::CreateChannel();
+    EXPECT_FALSE(channel->isPlaying());
+    channel->SetClip("audio/half.wav");
+    channel->SetVolume(0.4f);
+    EXPECT_EQ(channel->clip(), "audio/half.wav");
+
+    channel->Play();
+    EXPECT_TRUE(channel->isPlaying());
+    Run(0.4f);
+    EXPECT_TRUE(channel->isPlaying());
+    Run(0.2f);
+    EXPECT_FALSE(channel->isPlaying());
+
+    // Play starts over from the beginning.
+    channel->Play();
+    Run(0.3f);
+    channel->Play();
+    Run(0.3f);
+    EXPECT_TRUE(channel->isPlaying());
+
+    channel->Stop();
+    EXPECT_FALSE(channel->isPlaying());
+
+    channel->SetLoop(true);
+    channel->Play();
+    Run(3);
+    EXPECT_TRUE(channel->isPlaying());
+    channel->Stop();
+    EXPECT_FALSE(channel->isPlaying());
+}
+
+TEST_F(AudioTest, SilentChannelWithNothingToPlay) {
+    Audio::Open(false);
+    auto channel = Audio::CreateChannel();
+    for (const char* clip : {"", "audio/missing.wav", "audio/broken.wav"}) {
+        channel->SetClip(clip);
+        channel->SetLoop(true);
+        channel->Play();
+        EXPECT_FALSE(channel->isPlaying()) << clip;
+    }
+}
+
+// The sound device as a build machine has it: SDL's dummy driver.
+TEST_F(AudioTest, DeviceChannelsAgreeWithSilentOnes) {
+    const char* old = getenv("SDL_AUDIODRIVER");
+    const std::string oldDriver = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::Open(true);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels)) << "the dummy sound device did not open";
+
+    EXPECT_NEAR(Audio::ClipLength("audio/half.wav"), 0.5f, 1e-3f);
+    EXPECT_NEAR(Audio::ClipLength("audio/stereo.wav"), 1.5f, 1e-3f);
+    EXPECT_EQ(Audio::ClipLength("audio/missing.wav"), 0);
+
+    auto channel = Audio::CreateChannel();
+    channel->SetClip("audio/stereo.wav");
+    channel->SetLoop(true);
+    channel->Play();
+    EXPECT_TRUE(channel->isPlaying());
+    channel->Stop();
+    EXPECT_FALSE(channel->isPlaying());
+
+    // More channels than the mixer was opened with all get one of their own.
+    std::vector<std::unique_ptr<AudioChannel>> many;
+    for (int i = 0; i < 40; ++i) {
+        many.push_back(Audio::CreateChannel());
+        many.back()->SetClip("audio/stereo.wav");
+        many.back()->SetLoop(true);
+        many.back()->Play();
+    }
+    for (const auto& c : many) EXPECT_TRUE(c->isPlaying());
+
+    // Closing the device under live channels leaves them answering as silent ones.
+    channel->Play();
+    Audio::Close();
+    EXPECT_TRUE(channel->isPlaying());
+    channel->Stop();
+    EXPECT_FALSE(channel->isPlaying());
+
+    if (old)
+        setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}

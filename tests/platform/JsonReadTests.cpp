@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "Json.h"
+
+TEST(JsonRead, ParseGivesADiscardedValueForBadText) {
+    EXPECT_EQ(JsonRead::Parse(R"({"a":[1,"x",null]})"), Json({{"a", {1, "x", nullptr}}}));
+    for (const char* bad : {"", "{", "nul", "[1,]", "{\"a\":1} x", "\"\xff\"", "{'a':1}"})
+        EXPECT_TRUE(JsonRead::Parse(bad).is_discarded()) << bad;
+}
+
+TEST(JsonRead, MemberAndElementTreatNullAsAbsent) {
+    const Json doc = JsonRead::Parse(R"({"a":1,"n":null,"list":[5,null]})");
+    ASSERT_NE(JsonRead::Member(doc, "a"), nullptr);
+    EXPECT_EQ(*JsonRead::Member(doc, "a"), 1);
+    EXPECT_EQ(JsonRead::Member(doc, "n"), nullptr);
+    EXPECT_EQ(JsonRead::Member(doc, "missing"), nullptr);
+    EXPECT_EQ(JsonRead::Member(doc["list"], "a"), nullptr);
+    EXPECT_EQ(JsonRead::Member(Json(Json::value_t::discarded), "a"), nullptr);
+
+    const Json& list = doc["list"];
+    ASSERT_NE(JsonRead::Element(list, 0), nullptr);
+    EXPECT_EQ(*JsonRead::Element(list, 0), 5);
+    EXPECT_EQ(JsonRead::Element(list, 1), nullptr);
+    EXPECT_EQ(JsonRead::Element(list, 2), nullptr);
+    EXPECT_EQ(JsonRead::Element(doc, 0), nullptr);
+}
+
+TEST(JsonRead, IntReadsNumbersAndDecimalStrings) {
+    struct Case {
+        const char* json;
+        int expected;
+    };
+    const Case cases[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"0", 0},
+        {"3.9", 3},
+        {"-3.9", -3},
+        {"1e3", 1000},
+        {"1e10", INT_MAX},
+        {"-1e10", INT_MIN},
+        {"3000000000", INT_MAX},
+        {"-3000000000", INT_MIN},
+        {"18446744073709551615", INT_MAX},
+        {R"("12")", 12},
+        {R"("-12")", -12},
+        {R"("+4")", 4},
+        {R"("007")", 7},
+        {R"("7.9")", 7},
+        {R"("-0.5")", 0},
+        {R"("-7.9")", -7},
+        {R"("5.")", 5},
+        {R"(".5")", 0},
+        {R"("2147483647")", INT_MAX},
+        {R"("-2147483648")", INT_MIN},
+        {R"("99999999999999999999")", INT_MAX},
+        {R"("-99999999999999999999")", INT_MIN},
+        {R"("")", 0},
+        {R"("abc")", 0},
+        {R"("12abc")", 0},
+        {R"(" 12")", 0},
+        {R"("12 ")", 0},
+        {R"("1e3")", 0},
+        {R"("-")", 0},
+        {R"(".")", 0},
+        {R"("1.2.3")", 0},
+        {R"("0x10")", 0},
+        {R"("--1")", 0},
+        {"true", 0},
+        {"false", 0},
+        {"null", 0},
+        {"[]", 0},
+        {"[5]", 0},
+        {"{}", 0},
+        {R"({"score":5})", 0},
+    };
+    for (const Case& c : cases) {
+        const Json value = Json::parse(c.json);
+        EXPECT_EQ(JsonRead::Int(&value), c.expected) << c.json;
+    }
+    EXPECT_EQ(JsonRead::Int(nullptr), 0);
+}
+
+TEST(JsonRead, OptionalIntTellsAbsentFromZero) {
+    const Json doc = JsonRead::Parse(R"({"r":"12","t":null,"x":"abc"})");
+    EXPECT_EQ(JsonRead::OptionalInt(JsonRead::Member(doc, "r")), 12);
+    EXPECT_EQ(JsonRead::OptionalInt(JsonRead::Member(doc, "x")), 0);
+    EXPECT_EQ(JsonRead::OptionalInt(JsonRead::Member(doc, "t")), std::nullopt);
+    EXPECT_EQ(JsonRead::OptionalInt(JsonRead::Member(doc, "missing")), std::nullopt);
+    EXPECT_EQ(JsonRead::OptionalInt(&doc["t"]), std::nullopt);
+}
+
+TEST(JsonRead, TextOfStringsAndNumbers) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"("abc")", "abc"}, {R"("")", ""},  {"123", "123"}, {"-5", "-5"}, {"18446744073709551615", "18446744073709551615"},
+        {"2.5", "2.5"},      {"true", ""},   {"null", ""},   {"{}", ""},   {R"(["a"])", ""},
+    };
+    for (const Case& c : cases) {
+        const Json value = Json::parse(c.json);
+        EXPECT_EQ(JsonRead::Text(&value), c.expected) << c.json;
+    }
+    EXPECT_EQ(JsonRead::Text(nullptr), "");
+}
