@@ -31,13 +31,11 @@ SceneObject& GameManager::Need(std::string_view name) {
 }
 
 TextLabel& GameManager::NeedLabel(std::string_view name) {
-    SceneObject& object = Need(name);
-    return object.text() ? *object.text() : object.AddText();
+    return Need(name).AddText();
 }
 
 Image& GameManager::NeedImage(std::string_view name) {
-    SceneObject& object = Need(name);
-    return object.image() ? *object.image() : object.AddImage();
+    return Need(name).AddImage();
 }
 
 void GameManager::FindSceneReferences() {

@@ -83,7 +83,7 @@ void GameManager::TogglePauseMenu() {
 }
 
 Sequence GameManager::HideShowBoard(bool show) {
-    FadeGroup& fade = board->fade() ? *board->fade() : board->AddFade();
+    FadeGroup& fade = board->AddFade();
     float t = 0;
     while (t < 1) {
         fade.alpha = show ? t : 1 - t;

@@ -38,7 +38,7 @@ Sequence GameManager::ShowLoseContainer() {
     scoreContainer->SetActive(false);
     restartBtn->SetActive(false);
     tapToContinue->SetActive(false);
-    Image& panel = lostContainer->image() ? *lostContainer->image() : lostContainer->AddImage();
+    Image& panel = lostContainer->AddImage();
     const Color c = panel.color;
     float t = 0;
     sound->PlaySound("hint", 0.6f);
@@ -108,7 +108,7 @@ Sequence GameManager::ShowingFinalScore() {
     scoreContainer->SetActive(true);
     restartBtn->SetActive(true);
     std::vector<FadeGroup*> fades;
-    for (SceneObject* object : toHideAtFinalScreen) fades.push_back(object->fade() ? object->fade() : &object->AddFade());
+    for (SceneObject* object : toHideAtFinalScreen) fades.push_back(&object->AddFade());
     while (t < 1) {
         const float p = poofCurve.Evaluate(t);
         SetY(*noMoreMovesText, p * 600 + 55);

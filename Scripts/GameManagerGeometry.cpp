@@ -23,7 +23,7 @@ void GameManager::GenerateGrid() {
         for (int y = 0; y < kBoardSize; ++y) {
             grid[x][y] = 0;
             SceneObject& cell = Instantiate(*cellTemplate, *board);
-            cellImgs[x][y] = cell.image() ? cell.image() : &cell.AddImage();
+            cellImgs[x][y] = &cell.AddImage();
             SetColorOfCell(x, y);
             PlaceBlockInCoordinate(cell, x, y);
             cell.rect().sizeDelta = {cellWidth, cellWidth};

@@ -34,7 +34,7 @@ void GameManager::DisplayPieceInBox(int piece_id, int box) {
         for (int c = 0; c < ShapeWidth(shape); ++c) {
             if (!IsBlock(shape, c, r)) continue;
             SceneObject& block = Instantiate(*blockTemplate, container);
-            (block.image() ? *block.image() : block.AddImage()).picture = woodyCube;
+            block.AddImage().picture = woodyCube;
             // Putting each block first leaves the children in reverse reading order, which the
             // drag code relies on: the last child is the piece's first block.
             block.SetAsFirstSibling();

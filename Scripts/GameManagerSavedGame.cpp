@@ -83,7 +83,7 @@ bool GameManager::LoadGame() {
             grid[x][y] = saved.grid[x][y];
             if (grid[x][y] == 0) continue;
             SceneObject& block = Instantiate(*blockTemplate, *board);
-            (block.image() ? *block.image() : block.AddImage()).picture = woodyCube;
+            block.AddImage().picture = woodyCube;
             block.rect().sizeDelta = {cellWidth, 1.15f * cellWidth};
             PlaceBlockInCoordinate(block, x, y);
             gridRect[x][y] = block.ref();

@@ -101,8 +101,8 @@ Sequence GameManager::EndingTutorial() {
 
     currentScoreText->SetText("0");
     loadingContainer->SetActive(true);
-    FadeGroup& tutorialFade = tutorialContainer->fade() ? *tutorialContainer->fade() : tutorialContainer->AddFade();
-    FadeGroup& loadingFade = loadingContainer->fade() ? *loadingContainer->fade() : loadingContainer->AddFade();
+    FadeGroup& tutorialFade = tutorialContainer->AddFade();
+    FadeGroup& loadingFade = loadingContainer->AddFade();
     float t = 0;
     while (t < 1) {
         tutorialFade.alpha = 1 - t;
