@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 #include "Settings.h"
 #include "TempFolder.h"
 #include "Time.h"
+
+// For EXPECT_TRUE(Near(actual, expected)): positions computed through rotations are not exact.
+inline ::testing::AssertionResult Near(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
+    if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", "
+                                         << expected.y << ")";
+}
 
 class EngineTest : public ::testing::Test {
 protected:
