@@ -24,6 +24,7 @@
 #include "Random.h"
 #include "SceneHost.h"
 #include "ScriptDriver.h"
+#include "SettledHttpClient.h"
 #include "Settings.h"
 #include "Time.h"
 #include "Trace.h"
@@ -104,7 +105,8 @@ bool Application::Start(std::string& error) {
 
     HttpLimits limits;
     limits.caBundle = Settings::caBundle();
-    Http::SetClient(MakeCurlHttpClient(limits));
+    std::unique_ptr<HttpClient> http = MakeCurlHttpClient(limits);
+    Http::SetClient(options_.headless ? MakeSettledHttpClient(std::move(http), limits) : std::move(http));
 
     if (options_.headless) {
         Screen::SetSize(options_.screenWidth ? options_.screenWidth : kHeadlessWidth,

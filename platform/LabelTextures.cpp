@@ -36,10 +36,12 @@ const LabelTexture* LabelTextures::Get(SceneObject& owner, const TextLabel& labe
         entry.texture.width = surface->w;
         entry.texture.height = surface->h;
         SDL_FreeSurface(surface);
-        if (entry.texture.texture)
+        if (entry.texture.texture) {
             SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
-        else
+            SDL_SetTextureScaleMode(entry.texture.texture, SDL_ScaleModeLinear);
+        } else {
             Log::Info(std::string("render: cannot create a text texture: ") + SDL_GetError());
+        }
     }
     return entry.texture.texture ? &entry.texture : nullptr;
 }

@@ -29,10 +29,13 @@ SDL_Texture* PictureTextures::Get(const std::string& path) {
     if (auto it = loaded_.find(path); it != loaded_.end()) return it->second ? it->second : white_;
     std::string file = Settings::contentDir() + "/" + path;
     SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
-    if (texture)
+    if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    else
+        // Pictures are drawn at any size; smooth them rather than show their texels.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
         Log::Info("render: picture " + file + " cannot be loaded (" + IMG_GetError() + "); drawing a plain rectangle");
+    }
     loaded_.emplace(path, texture);
     return texture ? texture : white_;
 }

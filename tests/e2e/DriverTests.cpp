@@ -1,0 +1,163 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "e2e/Harness.h"
+
+namespace {
+using e2e::RunFolder;
+using e2e::RunResult;
+
+// A scene without components: known rectangles, a faded quarter, labels and a hidden panel.
+std::string PlainContent() { return std::string(ZELTO_SOURCE_DIR) + "/tests/e2e/fixtures/plain"; }
+
+std::vector<std::string> PlainOptions() { return {"--content-dir", PlainContent(), "--screen", "90x160"}; }
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(SDL_Surface* image, int x, int yFromTop) {
+    Uint32 pixel = 0;
+    const auto* row = static_cast<const Uint8*>(image->pixels) + yFromTop * image->pitch;
+    std::memcpy(&pixel, row + x * image->format->BytesPerPixel, image->format->BytesPerPixel);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, image->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+TEST(Driver, BadScriptLinesStopTheRunBeforeAnyFrame) {
+    struct Case {
+        std::string script;
+        std::string where;  // FILE:LINE: prefix expected on stderr
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"frames 1\n\n# fine so far\njump 3\n", "script.txt:4: ", "unknown command 'jump'"},
+        {"wait soon\n", "script.txt:1: ", "bad arguments, expected: wait SECONDS"},
+        {"frames 1\ndrag 0 1\n", "script.txt:2: ", "bad arguments, expected: drag SLOT COL ROW"},
+    };
+    for (const Case& c : cases) {
+        RunFolder folder;
+        RunResult run = folder.Run(c.script, PlainOptions());
+        EXPECT_EQ(run.exitStatus, 2) << c.script;
+        EXPECT_NE(run.stderrText.find(c.where + c.says), std::string::npos) << c.script << " -> " << run.stderrText;
+        EXPECT_TRUE(run.Events("scene").empty()) << "frames ran before the script was checked";
+        EXPECT_FALSE(run.prefs) << "a failed script must not flush";
+    }
+}
+
+TEST(Driver, TapNeedsAShownObject) {
+    struct Case {
+        std::string name;
+        int exitStatus;
+    };
+    const std::vector<Case> cases{{"title", 0}, {"nothingHere", 2}, {"hiddenButton", 2}};
+    for (const Case& c : cases) {
+        RunFolder folder;
+        RunResult run = folder.Run("frames 1\ntap " + c.name + "\n", PlainOptions());
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name << ": " << run.stderrText;
+        if (c.exitStatus == 2) {
+            EXPECT_NE(run.stderrText.find("script.txt:2: tap: no shown object named '" + c.name + "'"),
+                      std::string::npos)
+                << run.stderrText;
+        }
+    }
+}
+
+TEST(Driver, ScreenshotDrawsTheSceneUpright) {
+    RunFolder folder;
+    RunResult run = folder.Run("frames 1\nscreenshot shot.png\n", PlainOptions());
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+
+    std::string png = e2e::ReadFile(run.dir / "shot.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(BigEndian32(png, 16), 90u);
+    EXPECT_EQ(BigEndian32(png, 20), 160u);
+
+    SDL_Surface* image = IMG_Load((run.dir / "shot.png").c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    ASSERT_EQ(SDL_LockSurface(image), 0);
+    // The red quarter is anchored to the top half in UI space, where y grows upwards.
+    Rgb topLeft = PixelAt(image, 10, 10);
+    EXPECT_GT(topLeft.r, 240);
+    EXPECT_LT(topLeft.b, 15);
+    Rgb bottomLeft = PixelAt(image, 10, 150);
+    EXPECT_LT(bottomLeft.r, 15);
+    EXPECT_GT(bottomLeft.b, 240);
+    // White at half the group's alpha over blue.
+    Rgb bottomRight = PixelAt(image, 80, 150);
+    EXPECT_NEAR(bottomRight.r, 128, 6);
+    EXPECT_NEAR(bottomRight.g, 128, 6);
+    EXPECT_GT(bottomRight.b, 240);
+    // The yellow label sits in its rectangle: 150..350 UI units above the centre, rows 24..56 here.
+    int yellow = 0;
+    int outside = 0;
+    for (int y = 0; y < image->h; ++y)
+        for (int x = 0; x < image->w; ++x) {
+            Rgb p = PixelAt(image, x, y);
+            if (p.r > 200 && p.g > 200 && p.b < 80) (y >= 24 && y <= 56 ? yellow : outside)++;
+        }
+    SDL_UnlockSurface(image);
+    SDL_FreeSurface(image);
+    EXPECT_GT(yellow, 20);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(Driver, DumpHoldsTheSceneAndTheShownTexts) {
+    RunFolder folder;
+    RunResult run = folder.Run("frames 2\ndump state.json\n", PlainOptions());
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    std::string text = e2e::ReadFile(run.dir / "state.json");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text, "{\"scene\":0,\"texts\":{\"title\":\"HELLO\"}}\n");
+}
+
+TEST(Driver, SameSeedAndScriptGiveTheSameTrace) {
+    const std::string script = "until-scene 1\nuntil-scene 2\nwait 1\ndump end.json\n";
+    const std::vector<std::string> options{"--seed", "7", "--now", "2025-06-15T12:00:00"};
+    RunFolder first;
+    RunFolder second;
+    RunResult a = first.Run(script, options);
+    RunResult b = second.Run(script, options);
+    ASSERT_EQ(a.exitStatus, 0) << a.stderrText;
+    ASSERT_EQ(b.exitStatus, 0) << b.stderrText;
+    ASSERT_FALSE(a.traceText.empty());
+    EXPECT_EQ(a.traceText, b.traceText);
+
+    std::vector<int> scenes;
+    for (const Json& ev : a.Events("scene")) scenes.push_back(ev.value("index", -1));
+    EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(a.ReadDump("end.json").value("scene", -1), 2);
+}
+
+TEST(Driver, KillLeavesPrefsUnwrittenWhileQuitWritesThem) {
+    // A first run's game scene stores the music switch, so there is something to write.
+    const std::string reachGame = "until-scene 2\nwait 0.5\n";
+    RunFolder killed;
+    RunResult kill = killed.Run(reachGame + "kill\n");
+    ASSERT_EQ(kill.exitStatus, 0) << kill.stderrText;
+    EXPECT_TRUE(kill.Events("prefs-flush").empty());
+    EXPECT_FALSE(kill.prefs);
+
+    RunFolder quitted;
+    RunResult quit = quitted.Run(reachGame + "quit\n");
+    ASSERT_EQ(quit.exitStatus, 0) << quit.stderrText;
+    EXPECT_FALSE(quit.Events("prefs-flush").empty());
+    ASSERT_TRUE(quit.prefs);
+    EXPECT_TRUE(quit.prefs->contains("music")) << quit.prefs->dump();
+}
+}  // namespace

@@ -1,0 +1,114 @@
+#include "e2e/Harness.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+namespace fs = std::filesystem;
+
+namespace {
+void WriteFile(const fs::path& path, std::string_view text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Starts the binary in `dir` with `args` (args[0] is the binary) and waits for it.
+int Execute(const fs::path& dir, const std::vector<std::string>& args, int timeoutSeconds) {
+    // Everything the child needs is prepared before fork: after it, only system calls.
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::string dirText = dir.string();
+    std::string stderrPath = (dir / "stderr.txt").string();
+
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int null = open("/dev/null", O_WRONLY);
+        if (chdir(dirText.c_str()) != 0 || err < 0 || null < 0) _exit(126);
+        dup2(err, STDERR_FILENO);
+        dup2(null, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    return text.str();
+}
+
+fs::path SourceContentDir() { return fs::path(ZELTO_SOURCE_DIR) / "content"; }
+
+std::vector<Json> RunResult::Events(std::string_view ev) const {
+    std::vector<Json> found;
+    for (const Json& line : trace)
+        if (line.is_object() && line.value("ev", "") == ev) found.push_back(line);
+    return found;
+}
+
+Json RunResult::ReadDump(const std::string& file) const {
+    return Json::parse(ReadFile(dir / file), nullptr, false);
+}
+
+RunFolder::RunFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zelto-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+    fs::create_directories(dataDir());
+}
+
+RunFolder::~RunFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void RunFolder::WritePrefs(const Json& prefs) const { WriteFile(dataDir() / "prefs.json", prefs.dump()); }
+
+RunResult RunFolder::Run(std::string_view script, const std::vector<std::string>& options, int timeoutSeconds) const {
+    WriteFile(path_ / "script.txt", script);
+    std::error_code ignored;
+    fs::remove(path_ / "trace.jsonl", ignored);
+
+    std::vector<std::string> args{ZELTO_BINARY, "--headless", "--data-dir", "data",
+                                  "--trace",    "trace.jsonl", "--script",  "script.txt"};
+    args.insert(args.end(), options.begin(), options.end());
+
+    RunResult result;
+    result.dir = path_;
+    result.exitStatus = Execute(path_, args, timeoutSeconds);
+    result.stderrText = ReadFile(path_ / "stderr.txt");
+    result.traceText = ReadFile(path_ / "trace.jsonl");
+    std::istringstream lines(result.traceText);
+    for (std::string line; std::getline(lines, line);) result.trace.push_back(Json::parse(line, nullptr, false));
+    if (fs::exists(dataDir() / "prefs.json"))
+        result.prefs = Json::parse(ReadFile(dataDir() / "prefs.json"), nullptr, false);
+    return result;
+}
+
+}  // namespace e2e
