@@ -1,0 +1,98 @@
+// Conversions between pixels, UI units, board positions and cells, on a controller whose geometry
+// is set by hand (no scene needed).
+
+#include <gtest/gtest.h>
+
+#include "GameManager.h"
+
+namespace {
+// A board 500 units wide: cellWidth 50.
+GameManager BoardOf500() {
+    GameManager gm;
+    gm.boardWidth = 500;
+    gm.cellWidth = 50;
+    return gm;
+}
+}  // namespace
+
+TEST(Geometry, PixelsToUiUnitsOnA1080x1920Screen) {
+    GameManager gm;
+    gm.screenSize = {1080, 1920};
+    gm.screenSizeUI = {1000 * 1080.0f / 1920, 1000};
+    EXPECT_FLOAT_EQ(gm.screenSizeUI.x, 562.5f);
+    struct Case {
+        Vec2 pixels, ui;
+    };
+    const Case cases[] = {
+        {{0, 0}, {-281.25f, -500}},
+        {{540, 960}, {0, 0}},
+        {{1080, 1920}, {281.25f, 500}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 ui = gm.pixelToUIVector2(c.pixels);
+        EXPECT_FLOAT_EQ(ui.x, c.ui.x);
+        EXPECT_FLOAT_EQ(ui.y, c.ui.y);
+        const Vec2 back = gm.UIToPixelVector2(ui);
+        EXPECT_NEAR(back.x, c.pixels.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.pixels.y, 1e-3f);
+    }
+}
+
+TEST(Geometry, CellCentresAndNearestCells) {
+    const GameManager gm = BoardOf500();
+    EXPECT_EQ(gm.CellCentre(0, 0), (Vec2{-225, 225}));
+    EXPECT_EQ(gm.CellCentre(9, 9), (Vec2{225, -225}));
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) EXPECT_EQ(gm.posToCoordinate(gm.CellCentre(x, y)), (CellCoord{x, y}));
+
+    struct Case {
+        Vec2 pos;
+        CellCoord cell;
+    };
+    const Case cases[] = {
+        {{-225 + 2.5f * 50, 225}, {2, 0}},        // fx = 2.5: halfway goes to the even cell
+        {{-225 + 3.5f * 50, 225}, {4, 0}},        // fx = 3.5
+        {{-225, 225 - 5.8f * 50}, {0, 6}},        // fy = 5.8
+        {{-400, 400}, {-4, -4}},                  // off the board: not clamped
+        {{250, -250}, {10, 10}},                  // bottom-right corner: 9.5 rounds to 10
+    };
+    for (const Case& c : cases) EXPECT_EQ(gm.posToCoordinate(c.pos), c.cell) << c.pos.x << ", " << c.pos.y;
+}
+
+TEST(Geometry, EmptyCellTestAtTheBoardsEdges) {
+    GameManager gm = BoardOf500();
+    gm.grid[3][3] = 4;
+    struct Case {
+        const char* what;
+        Vec2 pos;
+        bool blank;
+    };
+    const Case cases[] = {
+        {"left edge line: column 0", {-250, 225}, true},
+        {"top edge line: row 0", {-225, 250}, true},
+        {"right edge line rounds to column 10", {250, 225}, false},
+        {"bottom edge line rounds to row 10", {-225, -250}, false},
+        {"just off the left", {-250.01f, 225}, false},
+        {"occupied cell", gm.CellCentre(3, 3), false},
+        {"free neighbour", gm.CellCentre(4, 3), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gm.isAboveBlankCell(c.pos), c.blank) << c.what;
+}
+
+TEST(Geometry, HandSlotZonesAreStrict) {
+    GameManager gm;
+    gm.yBox = {-390, -170};
+    gm.xBoxes = {{{-300, -100}, {-100, 100}, {100, 300}}};
+    struct Case {
+        Vec2 pos;
+        int slot;
+    };
+    const Case cases[] = {
+        {{-200, -280}, 0}, {{0, -280}, 1}, {{200, -280}, 2},
+        {{0, -390}, -1}, {{0, -170}, -1},       // on the band's bounds
+        {{-100, -280}, -1}, {{100, -280}, -1},  // on a zone's bound between two slots
+        {{-300, -280}, -1}, {{300, -280}, -1},  // on the outer bounds
+        {{0, 0}, -1},                           // over the board
+    };
+    for (const Case& c : cases) EXPECT_EQ(gm.hasTouchBox(c.pos), c.slot) << c.pos.x << ", " << c.pos.y;
+}
