@@ -102,6 +102,16 @@ TEST(Driver, ScreenshotDrawsTheSceneUpright) {
     EXPECT_NEAR(bottomRight.r, 128, 6);
     EXPECT_NEAR(bottomRight.g, 128, 6);
     EXPECT_GT(bottomRight.b, 240);
+    // The green bar is turned counter-clockwise: it rises to the right.
+    auto green = [&](int x, int y) {
+        Rgb p = PixelAt(image, x, y);
+        return p.g > 200 && p.r < 60 && p.b < 60;
+    };
+    EXPECT_TRUE(green(45, 80));
+    EXPECT_TRUE(green(65, 60));
+    EXPECT_TRUE(green(25, 100));
+    EXPECT_FALSE(green(25, 60));
+    EXPECT_FALSE(green(65, 100));
     // The yellow label sits in its rectangle: 150..350 UI units above the centre, rows 24..56 here.
     int yellow = 0;
     int outside = 0;
