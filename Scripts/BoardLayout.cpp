@@ -19,5 +19,5 @@ void BoardLayout::OnCreate() {
     const float margin = NumberOr(scene.value("boardMargin"), 20);
     const float boardSide = std::min(width - 2 * margin, NumberOr(scene.value("boardMaxWidth"), 540));
     board->rect().sizeDelta = {boardSide, boardSide};
-    hand->rect().sizeDelta.x = std::min(width, NumberOr(scene.value("handMaxWidth"), 600));
+    hand->rect().sizeDelta.x = std::min(width - 2 * margin, NumberOr(scene.value("handMaxWidth"), 600));
 }

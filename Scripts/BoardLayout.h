@@ -1,7 +1,7 @@
 #pragma once
 // Fits the game scene to the screen's width, which varies with the phone's aspect ratio while the
-// height is always 1000 units: a square board within side margins and no wider than the board area
-// allows, and a hand area no wider than its maximum. Must be created before the game controller,
+// height is always 1000 units: a square board and the hand area below it, each within the side
+// margins and no wider than its maximum. Must be created before the game controller,
 // which reads these sizes when it is created.
 
 #include "Component.h"
