@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,13 @@ struct Probe : Component {
     void Note(const std::string& what) { notes.push_back(what + "@" + std::to_string(Time::frameCount())); }
 };
 
-// Tells when a coroutine frame is destroyed: it lives as a local of the sequence.
+// Tells when a coroutine frame is destroyed: it lives as a local of the sequence. The flag is
+// shared because a frame may be freed after the test body has returned, at the engine's shutdown.
+using Flag = std::shared_ptr<bool>;
+Flag NewFlag() { return std::make_shared<bool>(false); }
+
 struct FrameGuard {
-    bool* freed;
+    Flag freed;
     ~FrameGuard() { *freed = true; }
 };
 
@@ -50,19 +55,19 @@ Sequence WaitThenNote(Probe& p, float seconds) {
     p.Note("resumed");
 }
 
-Sequence Forever(Probe& p, bool& freed) {
-    FrameGuard guard{&freed};
+Sequence Forever(Probe& p, Flag freed) {
+    FrameGuard guard{freed};
     while (true) {
         co_await NextFrame();
         p.Note("tick");
     }
 }
 
-Sequence StopsItself(Probe& p, bool& freed) {
-    FrameGuard guard{&freed};
+Sequence StopsItself(Probe& p, Flag freed) {
+    FrameGuard guard{freed};
     co_await NextFrame();
     p.handle.Stop();
-    p.Note(freed ? "freed while running" : "runs on after Stop");
+    p.Note(*freed ? "freed while running" : "runs on after Stop");
     co_await NextFrame();
     p.Note("resumed after Stop");
 }
@@ -150,7 +155,7 @@ TEST_F(SequenceTest, WaitResumesInTheFirstLaterFrameWhoseTimeHasReachedTheEnd) {
 }
 
 TEST_F(SequenceTest, StoppedFromOutsideItNeverResumesAndItsFrameIsFreed) {
-    bool freed = false;
+    Flag freed = NewFlag();
     SequenceHandle h = probe->StartSequence(Forever(*probe, freed));
     SequenceHandle copy = h;
     RunFrames(2);
@@ -158,22 +163,22 @@ TEST_F(SequenceTest, StoppedFromOutsideItNeverResumesAndItsFrameIsFreed) {
     EXPECT_FALSE(copy.running());
     RunFrames(2);
     EXPECT_EQ(probe->notes, (std::vector<std::string>{"tick@1", "tick@2"}));
-    EXPECT_TRUE(freed);
+    EXPECT_TRUE(*freed);
     h.Stop();
 }
 
 TEST_F(SequenceTest, StoppedFromInsideItRunsToItsNextWaitAndIsFreedOnlyThen) {
-    bool freed = false;
+    Flag freed = NewFlag();
     probe->handle = probe->StartSequence(StopsItself(*probe, freed));
     RunFrames(3);
     EXPECT_EQ(probe->notes, (std::vector<std::string>{"runs on after Stop@1"}));
-    EXPECT_TRUE(freed);
+    EXPECT_TRUE(*freed);
     EXPECT_FALSE(probe->handle.running());
 }
 
 TEST_F(SequenceTest, StopAllSequencesStopsOnlyTheComponentsOwn) {
     Probe& other = SceneManager::active().CreateObject("other").AddComponent<Probe>();
-    bool freedA = false, freedB = false;
+    Flag freedA = NewFlag(), freedB = NewFlag();
     SequenceHandle mine = probe->StartSequence(Forever(*probe, freedA));
     SequenceHandle theirs = other.StartSequence(Forever(other, freedB));
     probe->StopAllSequences();
@@ -202,7 +207,7 @@ TEST_F(SequenceTest, AComponentOfADestroyedObjectStartsNothing) {
 }
 
 TEST_F(SequenceTest, SequencesEndWithTheirSceneButPersistentOnesGoOn) {
-    bool sceneFrameFreed = false, persistentFrameFreed = false;
+    Flag sceneFrameFreed = NewFlag(), persistentFrameFreed = NewFlag();
     SequenceHandle inScene = probe->StartSequence(Forever(*probe, sceneFrameFreed));
     SceneObject& keeper = SceneManager::active().CreateObject("keeper");
     Probe& kept = keeper.AddComponent<Probe>();
@@ -212,22 +217,22 @@ TEST_F(SequenceTest, SequencesEndWithTheirSceneButPersistentOnesGoOn) {
     SceneManager::LoadScene("second");
     RunFrames(1);
     ASSERT_EQ(SceneHost::activeSceneIndex(), 1);
-    EXPECT_TRUE(sceneFrameFreed);
+    EXPECT_TRUE(*sceneFrameFreed);
     EXPECT_FALSE(inScene.running());
     RunFrames(2);
     EXPECT_TRUE(persistent.running());
-    EXPECT_FALSE(persistentFrameFreed);
+    EXPECT_FALSE(*persistentFrameFreed);
     EXPECT_EQ(kept.notes, (std::vector<std::string>{"tick@1", "tick@2", "tick@3"}));
 }
 
 TEST_F(SequenceTest, ShutdownEndsEverySequence) {
-    bool freed = false;
+    Flag freed = NewFlag();
     SceneObject& keeper = SceneManager::active().CreateObject("keeper");
     Probe& kept = keeper.AddComponent<Probe>();
     SceneManager::DontDestroyOnLoad(keeper);
     SequenceHandle h = kept.StartSequence(Forever(kept, freed));
     SceneHost::Shutdown();
-    EXPECT_TRUE(freed);
+    EXPECT_TRUE(*freed);
     EXPECT_FALSE(h.running());
 }
 }  // namespace
