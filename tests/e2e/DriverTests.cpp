@@ -57,22 +57,41 @@ TEST(Driver, BadScriptLinesStopTheRunBeforeAnyFrame) {
     }
 }
 
-TEST(Driver, TapNeedsAShownObject) {
+TEST(Driver, CommandsThatCannotGoOnStopTheRunAtTheirLine) {
     struct Case {
-        std::string name;
-        int exitStatus;
+        bool plain;  // the fixture scene, else the real game
+        std::string script;
+        std::string says;  // the whole stderr line
     };
-    const std::vector<Case> cases{{"title", 0}, {"nothingHere", 2}, {"hiddenButton", 2}};
+    const std::vector<Case> cases{
+        {true, "frames 1\ntap nothingHere\n", "script.txt:2: tap: no shown object named 'nothingHere'"},
+        {true, "frames 1\ntap hiddenButton\n", "script.txt:2: tap: no shown object named 'hiddenButton'"},
+        {true, "drag 0 0 0\n", "script.txt:1: drag: no game is running"},
+        {true, "until-scene 1\n", "script.txt:1: scene 1 not reached within 30 s (active scene: 0)"},
+        {true, "screenshot no-such-folder/shot.png\n", "script.txt:1: screenshot: cannot write 'no-such-folder/shot.png'"},
+        {true, "dump no-such-folder/state.json\n", "script.txt:1: dump: cannot write 'no-such-folder/state.json'"},
+        // The first tutorial move leaves the left slot empty.
+        {false, "until-scene 2\nwait 1\ndrag 0 3 4\n", "script.txt:3: drag: slot 0 cannot be dragged to cell 3 4"},
+    };
     for (const Case& c : cases) {
         RunFolder folder;
-        RunResult run = folder.Run("frames 1\ntap " + c.name + "\n", PlainOptions());
-        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name << ": " << run.stderrText;
-        if (c.exitStatus == 2) {
-            EXPECT_NE(run.stderrText.find("script.txt:2: tap: no shown object named '" + c.name + "'"),
-                      std::string::npos)
-                << run.stderrText;
-        }
+        RunResult run = folder.Run(c.script, c.plain ? PlainOptions() : std::vector<std::string>{});
+        EXPECT_EQ(run.exitStatus, 2) << c.script;
+        EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << c.script << " -> " << run.stderrText;
+        EXPECT_FALSE(run.prefs) << c.script << ": a failed script must not flush";
     }
+}
+
+TEST(Driver, TapPressesTheMiddleOfTheRectangle) {
+    // The button's pivot lies outside its rectangle: a press at the pivot would miss it. Nothing
+    // handles the button, which the frame host reports in the log.
+    RunFolder folder;
+    RunResult run = folder.Run("frames 1\ntap offCentre\n", PlainOptions());
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    bool pressed = false;
+    for (const Json& line : run.Events("log"))
+        pressed = pressed || line.value("text", "").find("Probe(1)") != std::string::npos;
+    EXPECT_TRUE(pressed) << run.traceText;
 }
 
 TEST(Driver, ScreenshotDrawsTheSceneUpright) {
