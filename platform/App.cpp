@@ -40,7 +40,7 @@ constexpr int kWindowHeight = 960;
 
 // Set by SIGINT and SIGTERM in headless runs (a window gets them as SDL_QUIT instead).
 volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void RequestStop(int) { stopRequested = 1; }
+void RequestStop(int) { stopRequested = 1; }
 
 std::string DefaultDataDir() {
     char* path = SDL_GetPrefPath("zelto", "zelto");
