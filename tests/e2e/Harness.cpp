@@ -95,8 +95,11 @@ RunResult RunFolder::Run(std::string_view script, const std::vector<std::string>
     std::error_code ignored;
     fs::remove(path_ / "trace.jsonl", ignored);
 
+    // Score requests go to a loopback port nobody listens on unless a test names its own server,
+    // so no run reaches beyond this machine (not even for a name lookup).
     std::vector<std::string> args{ZELTO_BINARY, "--headless", "--data-dir", "data",
-                                  "--trace",    "trace.jsonl", "--script",  "script.txt"};
+                                  "--trace",    "trace.jsonl", "--script",  "script.txt",
+                                  "--score-server", "http://127.0.0.1:9"};
     args.insert(args.end(), options.begin(), options.end());
 
     RunResult result;

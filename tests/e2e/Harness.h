@@ -42,7 +42,8 @@ public:
 
     // Runs the binary headless in this folder on `script`, with --data-dir, --trace and --script
     // given as paths relative to the folder (so two runs in two folders see the same command
-    // line), followed by `options`. Gives up after `timeoutSeconds` and kills the process.
+    // line) and a refused loopback --score-server, followed by `options` (a --score-server there
+    // wins). Gives up after `timeoutSeconds` and kills the process.
     RunResult Run(std::string_view script, const std::vector<std::string>& options = {},
                   int timeoutSeconds = 120) const;
 
