@@ -93,11 +93,12 @@ bool Application::Start(std::string& error) {
         error = std::string("no folder for the game's data: ") + SDL_GetError();
         return false;
     }
-    PrefsStore::Open(dataDir);
+    // The trace opens first so that what the store logs about a damaged file reaches it.
     if (!options_.trace.empty() && !Trace::Open(options_.trace)) {
         error = "cannot write the trace file '" + options_.trace + "'";
         return false;
     }
+    PrefsStore::Open(dataDir);
     // A window gets a new game each run; a headless run must replay exactly.
     auto wallSeed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::Seed(options_.seed ? *options_.seed : options_.headless ? 0 : wallSeed);
