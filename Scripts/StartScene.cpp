@@ -24,7 +24,7 @@ void StartScene::OnCreate() {
 void StartScene::OnStart() {
     menuContainer->SetActive(false);
     playBtn->SetActive(false);
-    (loadingText->text() ? *loadingText->text() : loadingText->AddText()).SetText(LoadingTextFor(DeviceLocale::Get()));
+    loadingText->AddText().SetText(LoadingTextFor(DeviceLocale::Get()));
     if (PrefsStore::HasKey("tutorial")) StartSequence(ShowMainMenu());
     else StartSequence(LaunchMainScene(false));
 }

@@ -1,0 +1,199 @@
+// Whole runs of the game binary through the headless driver: from the boot scene through the
+// title to the game scene, with crafted stored data, touches and application pauses, checked
+// against the stored record, the dumps and the trace afterwards.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/Harness.h"
+
+namespace {
+using e2e::RunFolder;
+using e2e::RunResult;
+
+// Nothing answers on this port: the start-up score submission fails at once, without a network.
+const std::vector<std::string> kOptions{"--score-server", "http://127.0.0.1:9", "--seed", "7"};
+
+// Boot, then the title's Play button, then the game scene's first frames.
+const std::string kToTheGame = "until-scene 1\nwait 2.1\ntap playBtn\nuntil-scene 2\nwait 0.2\n";
+
+// The middle of the right hand slot on the default 1080 x 1920 screen.
+const std::string kPressRightSlot = "down 874 269\n";
+
+std::string Row(const std::string& cells) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < cells.size(); ++i) out += std::string(i ? "," : "") + (cells[i] == '.' ? '0' : cells[i]);
+    return out + "]";
+}
+
+// A record as the game stores it: rows top first, '.' for an empty cell.
+std::string Record(int score, const std::vector<std::string>& rows, const std::string& box) {
+    std::string grid;
+    for (const std::string& row : rows) grid += (grid.empty() ? "" : ",") + Row(row);
+    return R"({"score":)" + std::to_string(score) + R"(,"grid":[)" + grid + R"(],"box":)" + box + "}";
+}
+
+const std::vector<std::string> kEmpty(10, "..........");
+
+// Two free cells in every row and column and no free 3 x 3 area.
+const std::vector<std::string> kCrowded{".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222.",
+                                        ".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222."};
+
+Json PrefsWith(const std::string& currentGame) {
+    Json prefs = {{"tutorial", 1}, {"music", 0}};
+    if (!currentGame.empty()) prefs["currentGame"] = currentGame;
+    return prefs;
+}
+
+int Calls(const RunResult& run, const std::string& method) {
+    int n = 0;
+    for (const Json& call : run.Events("host")) n += call.value("method", "") == method ? 1 : 0;
+    return n;
+}
+
+int LogLines(const RunResult& run, const std::string& text) {
+    int n = 0;
+    for (const Json& line : run.Events("log")) n += line.value("text", "") == text ? 1 : 0;
+    return n;
+}
+
+bool IsEmptyBoard(const Json& grid) {
+    if (!grid.is_array() || grid.size() != 10) return false;
+    for (const Json& row : grid)
+        for (const Json& cell : row)
+            if (cell != 0) return false;
+    return true;
+}
+
+// The record stored after the run: a fresh game, score 0, empty board, the dump's new hand.
+void ExpectFreshGameStored(const RunResult& run, const Json& dump) {
+    ASSERT_TRUE(run.prefs);
+    ASSERT_TRUE(run.prefs->contains("currentGame"));
+    EXPECT_EQ(run.prefs->at("currentGame"), Record(0, kEmpty, dump["box"].dump()));
+}
+}  // namespace
+
+TEST(Gameplay, ARestoredGameIsPlayedAndSavedExactlyWhenTheApplicationPauses) {
+    RunFolder folder;
+    folder.WritePrefs(PrefsWith(Record(7, {"..........", "..........", "..........", "..........", "..........",
+                                           "..........", "..........", "..........", "..........", "..33333333"},
+                                       "[4,5,18]")));
+    const RunResult run = folder.Run(kToTheGame +
+                                     "drag 1 0 9\n"   // the bar of two completes row 9: 3 + 10 points
+                                     "drag 0 0 0\n"   // the single block: 2 points
+                                     "dump laid.json\n" +
+                                     kPressRightSlot + "move 540 900\n"  // the square is in the finger
+                                     "pause-app\n"
+                                     "kill\n",
+                                     kOptions);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const Json laid = run.ReadDump("laid.json");
+    EXPECT_EQ(laid["score"], 22);
+    EXPECT_EQ(laid["shownScore"], "22");
+    EXPECT_EQ(laid["box"], Json::parse("[-1,-1,18]"));
+    ASSERT_TRUE(run.prefs);
+    EXPECT_EQ(run.prefs->value("currentGame", ""),
+              R"({"score":22,"grid":[[5,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],)"
+              R"([0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],)"
+              R"([0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0]],"box":[-1,-1,18]})");
+}
+
+TEST(Gameplay, ARestoredHandThatCannotBeLaidIsReplacedByAFreshGame) {
+    RunFolder folder;
+    folder.WritePrefs(PrefsWith(Record(40, kCrowded, "[17,17,17]")));
+    const RunResult run = folder.Run(kToTheGame + "wait 0.5\ndump start.json\nquit\n", kOptions);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(LogLines(run, "BUG RARE"), 1);
+    const Json start = run.ReadDump("start.json");
+    EXPECT_EQ(start["score"], 0);
+    EXPECT_EQ(start["shownScore"], "0");
+    EXPECT_TRUE(IsEmptyBoard(start["grid"])) << start["grid"];
+    for (const Json& id : start["box"]) EXPECT_TRUE(id.is_number_integer() && id >= 0 && id <= 18) << start["box"];
+    ExpectFreshGameStored(run, start);
+}
+
+TEST(Gameplay, ACorruptRecordIsDroppedForAFreshGame) {
+    for (const std::string& corrupt : {std::string(R"({"score":5,"grid":[[0]],"box":[1,2,3]})"), std::string("{\"sc")}) {
+        RunFolder folder;
+        folder.WritePrefs(PrefsWith(corrupt));
+        const RunResult run = folder.Run(kToTheGame + "wait 0.5\ndump start.json\nquit\n", kOptions);
+        ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+        EXPECT_EQ(LogLines(run, "BUG RARE"), 0) << corrupt;
+        const Json start = run.ReadDump("start.json");
+        EXPECT_EQ(start["score"], 0) << corrupt;
+        EXPECT_TRUE(IsEmptyBoard(start["grid"])) << corrupt;
+        ExpectFreshGameStored(run, start);
+    }
+}
+
+TEST(Gameplay, AGamePlayedToItsLossEndsOnTheFinalScoreWithOneInterstitialPerStep) {
+    RunFolder folder;
+    folder.WritePrefs(PrefsWith(Record(40, kCrowded, "[17,4,17]")));
+    const RunResult run = folder.Run(kToTheGame +
+                                     "drag 1 0 0\n"  // the single block; then no square fits anywhere
+                                     "wait 1\n"
+                                     "tap ShowFinalScore\n"  // too early: the lose screen is still arriving
+                                     "dump arriving.json\n"
+                                     "wait 2\n"
+                                     "tap ShowFinalScore\n"
+                                     "wait 1\n"
+                                     "dump final.json\n"
+                                     "tap ShowFinalScore\n"
+                                     "pause-app\n"
+                                     "resume-app\n"
+                                     "tap restartBtn\n"
+                                     "until-scene 1\n",
+                                     kOptions);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+
+    const Json arriving = run.ReadDump("arriving.json");
+    EXPECT_TRUE(arriving["gameEnded"]);
+    EXPECT_EQ(arriving["texts"].value("noMoreMovesText", ""), "no more moves");
+    EXPECT_FALSE(arriving["texts"].contains("finalScoreText"));
+
+    const Json final = run.ReadDump("final.json");
+    EXPECT_EQ(final["texts"].value("finalScoreText", ""), "42");
+    EXPECT_EQ(final["texts"].value("finalBestScoreText", "").rfind("Current Best: ", 0), 0u) << final["texts"];
+    EXPECT_FALSE(final["texts"].contains("noMoreMovesText"));
+
+    // One interstitial at the first game of the process, one for the tap that opened the score.
+    std::vector<double> shownAt;
+    for (const Json& call : run.Events("host"))
+        if (call.value("method", "") == "ShowInterstitial") shownAt.push_back(call.value("t", 0.0));
+    ASSERT_EQ(shownAt.size(), 2u);
+    // Taps count from 2 s after the lose screen began to open (its "hint" sound).
+    double readyAt = 1e9;
+    for (const Json& sound : run.Events("sound"))
+        if (sound.value("name", "") == "hint") readyAt = sound.value("t", 0.0) + 2;
+    EXPECT_GT(shownAt[1], readyAt - 0.05) << "only a tap after the lose screen has arrived counts";
+
+    ASSERT_TRUE(run.prefs);
+    EXPECT_FALSE(run.prefs->contains("currentGame")) << "a lost game is never saved";
+    EXPECT_TRUE(run.prefs->contains("scores"));
+    EXPECT_EQ(Calls(run, "ShowInterstitial"), 2) << "the restart from the final screen shows none";
+}
+
+TEST(Gameplay, AFirstLaunchPlaysTheTutorialThenTheTitleThenAGame) {
+    RunFolder folder;
+    const RunResult run = folder.Run("until-scene 2\nwait 0.4\n"
+                                     "drag 1 3 4\nwait 2.4\n"
+                                     "drag 1 4 6\nwait 2.4\n"
+                                     "drag 0 7 0\nwait 0.4\n"
+                                     "drag 1 5 0\nwait 0.4\n"
+                                     "drag 2 5 3\n"
+                                     "until-scene 1\n"
+                                     "wait 2.1\ntap playBtn\nuntil-scene 2\nwait 0.5\n"
+                                     "dump game.json\n"
+                                     "quit\n",
+                                     kOptions);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const Json game = run.ReadDump("game.json");
+    EXPECT_FALSE(game["isOnTutorial"]);
+    EXPECT_EQ(game["score"], 0);
+    ASSERT_TRUE(run.prefs);
+    EXPECT_EQ(run.prefs->value("tutorial", 0), 1);
+    EXPECT_EQ(run.prefs->value("music", -1), 0);
+    EXPECT_EQ(Calls(run, "ShowInterstitial"), 0) << "the tutorial was this process's first game";
+}
