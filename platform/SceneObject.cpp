@@ -43,7 +43,7 @@ int SceneObject::siblingIndex() const {
     if (auto* list = siblings())
         for (std::size_t i = 0; i < list->size(); ++i)
             if ((*list)[i].get() == this) return static_cast<int>(i);
-    return 0;
+    return -1;  // destroyed, or never placed in a scene
 }
 
 std::shared_ptr<SceneObject> SceneObject::Detach() {
@@ -106,17 +106,19 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepScreenPlace) {
 }
 
 void SceneObject::SetAsLastSibling() {
-    auto* list = siblings();
-    if (!list) return;
-    auto it = list->begin() + siblingIndex();
-    std::rotate(it, it + 1, list->end());
+    const int index = siblingIndex();
+    if (index < 0) return;
+    auto& list = *siblings();
+    auto it = list.begin() + index;
+    std::rotate(it, it + 1, list.end());
 }
 
 void SceneObject::SetAsFirstSibling() {
-    auto* list = siblings();
-    if (!list) return;
-    auto it = list->begin() + siblingIndex();
-    std::rotate(list->begin(), it, it + 1);
+    const int index = siblingIndex();
+    if (index < 0) return;
+    auto& list = *siblings();
+    auto it = list.begin() + index;
+    std::rotate(list.begin(), it, it + 1);
 }
 
 void SceneObject::CollectDescendants(std::vector<SceneObject*>& out, bool includeSelf) {

@@ -95,6 +95,7 @@ public:
     SceneObject* parent() const { return parent_; }
     std::size_t childCount() const { return children_.size(); }
     SceneObject& child(std::size_t index) const { return *children_[index]; }
+    // Position among its siblings (0 is drawn first); -1 once destroyed.
     int siblingIndex() const;
     // Moves this object under `newParent` as its last child (nullptr: a root of its scene). With
     // keepScreenPlace it keeps its on-screen position, size, scale and rotation.

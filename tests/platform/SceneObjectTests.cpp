@@ -297,11 +297,17 @@ TEST_F(SceneObjectTest, DestroyTakesTheSubtreeOutAtOnceAndFreesItAtTheEndOfTheFr
     EXPECT_TRUE(Ref<SceneObject>(memory) == Ref<SceneObject>(memory));
 }
 
-TEST_F(SceneObjectTest, DestroyedRootsLeaveTheScene) {
+TEST_F(SceneObjectTest, ADestroyedRootLeavesTheSceneAndItsOrderAlone) {
     SceneObject& root = Make("root");
+    SceneObject& other = Make("other");
     Destroy(root);
-    EXPECT_TRUE(SceneManager::active().roots().empty());
+    ASSERT_EQ(SceneManager::active().roots().size(), 1u);
     EXPECT_EQ(SceneManager::active().Find("root"), nullptr);
+    EXPECT_EQ(root.siblingIndex(), -1);
+    Make("last");
+    root.SetAsLastSibling();
+    root.SetAsFirstSibling();
+    EXPECT_EQ(other.siblingIndex(), 0);
 }
 
 TEST_F(SceneObjectTest, HostMessagesReachTheHandlerOfTheirName) {
