@@ -185,6 +185,8 @@ const GameOverCase kGameOvers[] = {
     {"UnreadableRecordIsStartedAfresh", "{\"alltime\":", 57, Record57(), {57, 57, 57, 57}, {}, "?p=abc&s=57&at"},
 };
 
+void PrintTo(const GameOverCase& c, std::ostream* out) { *out << c.name; }
+
 class ScoreManagerGameOver : public ScoreWorld, public ::testing::WithParamInterface<GameOverCase> {};
 
 TEST_P(ScoreManagerGameOver, UpdatesTheRecordTheBestsAndTheFlags) {
