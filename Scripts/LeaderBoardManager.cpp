@@ -32,10 +32,6 @@ std::string QueryEscaped(const std::string& text) {
     return escaped;
 }
 
-const Json* MemberOf(const Json* object, std::string_view key) {
-    return object ? JsonRead::Member(*object, key) : nullptr;
-}
-
 // One reported standing value: into its ScoreManager field and, as a decimal string, into the
 // record's period member. A period member that holds a plain all-time best cannot take it, so
 // there the value lives in memory only.
@@ -124,10 +120,10 @@ void LeaderBoardManager::HandleAnswer(const std::string& body) {
     Json record = ScoreManager::ReadRecord().value_or(Json::object());
     const Json* allTime = JsonRead::Member(answer, "a");
     const Json* monthly = JsonRead::Member(answer, "m");
-    TakeStanding(MemberOf(allTime, "r"), ScoreManager::allTimeRank, record, "alltime", "rank");
-    TakeStanding(MemberOf(allTime, "t"), ScoreManager::allTimeTop, record, "alltime", "top");
-    TakeStanding(MemberOf(monthly, "r"), ScoreManager::monthlyRank, record, "monthly", "rank");
-    TakeStanding(MemberOf(monthly, "t"), ScoreManager::monthlyTop, record, "monthly", "top");
+    TakeStanding(JsonRead::Member(allTime, "r"), ScoreManager::allTimeRank, record, "alltime", "rank");
+    TakeStanding(JsonRead::Member(allTime, "t"), ScoreManager::allTimeTop, record, "alltime", "top");
+    TakeStanding(JsonRead::Member(monthly, "r"), ScoreManager::monthlyRank, record, "monthly", "rank");
+    TakeStanding(JsonRead::Member(monthly, "t"), ScoreManager::monthlyTop, record, "monthly", "top");
     // Written back even when nothing changed, so that an answer always leaves a record behind.
     ScoreManager::WriteRecord(record);
 }

@@ -16,11 +16,6 @@ std::string DateText(const LocalDateTime& date) {
     return text;
 }
 
-// The member `key` of a member that may itself be absent.
-const Json* MemberOf(const Json* object, std::string_view key) {
-    return object ? JsonRead::Member(*object, key) : nullptr;
-}
-
 void ReadInto(int& field, const Json* value) {
     if (value) field = JsonRead::Int(value);
 }
@@ -64,17 +59,17 @@ void ScoreManager::LoadScores() {
     const Json* monthly = JsonRead::Member(*record, "monthly");
 
     ReadInto(bestAllTimeScore, allTime);
-    if (const Json* date = MemberOf(daily, "date"); date && JsonRead::Text(date) == today)
-        ReadInto(bestDailyScore, MemberOf(daily, "score"));
-    if (const Json* date = MemberOf(weekly, "date"); date && JsonRead::Int(date) == currentWeek)
-        ReadInto(bestWeeklyScore, MemberOf(weekly, "score"));
-    if (const Json* date = MemberOf(monthly, "date"); date && JsonRead::Int(date) == currentMonth)
-        ReadInto(bestMonthlyScore, MemberOf(monthly, "score"));
+    if (const Json* date = JsonRead::Member(daily, "date"); date && JsonRead::Text(date) == today)
+        ReadInto(bestDailyScore, JsonRead::Member(daily, "score"));
+    if (const Json* date = JsonRead::Member(weekly, "date"); date && JsonRead::Int(date) == currentWeek)
+        ReadInto(bestWeeklyScore, JsonRead::Member(weekly, "score"));
+    if (const Json* date = JsonRead::Member(monthly, "date"); date && JsonRead::Int(date) == currentMonth)
+        ReadInto(bestMonthlyScore, JsonRead::Member(monthly, "score"));
 
-    ReadInto(allTimeRank, MemberOf(allTime, "rank"));
-    ReadInto(allTimeTop, MemberOf(allTime, "top"));
-    ReadInto(monthlyRank, MemberOf(monthly, "rank"));
-    ReadInto(monthlyTop, MemberOf(monthly, "top"));
+    ReadInto(allTimeRank, JsonRead::Member(allTime, "rank"));
+    ReadInto(allTimeTop, JsonRead::Member(allTime, "top"));
+    ReadInto(monthlyRank, JsonRead::Member(monthly, "rank"));
+    ReadInto(monthlyTop, JsonRead::Member(monthly, "top"));
 }
 
 void ScoreManager::SaveNewScore(int score, GameManager* gm) {

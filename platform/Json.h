@@ -15,6 +15,8 @@ Json Parse(std::string_view text);
 // The member `key` of `object`, or nullptr when `object` is not an object, the key is missing or
 // the member is JSON null: "absent" in every lenient reader.
 const Json* Member(const Json& object, std::string_view key);
+// The same for a value that may itself be absent (nullptr), so nested members read in one step.
+inline const Json* Member(const Json* object, std::string_view key) { return object ? Member(*object, key) : nullptr; }
 // The element `index` of `array`, or nullptr when it is not an array, too short, or the element is null.
 const Json* Element(const Json& array, std::size_t index);
 // A JSON number, or a string holding a decimal number, cut toward zero; 0 for anything else
