@@ -1,9 +1,13 @@
 #include "SoundManager.h"
 
+#include <cmath>
+
 #include "StaticData.h"
 #include "Trace.h"
 
 // No channels yet: every request is only recorded, so runs show which sounds the game asked for.
 void SoundManager::PlaySound(std::string_view sound, float volume) {
-    Trace::Emit("sound", {{"name", sound}, {"volume", volume}, {"played", StaticData::hasSound}});
+    // Volumes are tenths; rounding keeps the float's binary noise (0.800000011920929) out of the trace.
+    const double shownVolume = std::round(static_cast<double>(volume) * 1000) / 1000;
+    Trace::Emit("sound", {{"name", sound}, {"volume", shownVolume}, {"played", StaticData::hasSound}});
 }

@@ -81,6 +81,12 @@ def circle(size, fill, border):
     return pixel
 
 
+def inner_shadow(x, y, size=128):
+    # White, transparent in the middle and denser towards the edges; the image colour tints it.
+    d = max(abs(x + 0.5 - size / 2), abs(y + 0.5 - size / 2)) / (size / 2)
+    return (255, 255, 255, int(255 * min(1.0, max(0.0, (d - 0.55) / 0.45)) ** 1.5))
+
+
 def background(x, y):
     return shade(PALE_WOOD, 1 - 0.15 * y / 256 + 0.02 * math.sin(x * 0.3 + y * 0.02))
 
@@ -96,6 +102,7 @@ def main():
         "panel.png": (256, 128, rounded_panel(WOOD, DARK_WOOD, 256, 128, 20, 5)),
         "circle.png": (128, 128, circle(128, WOOD, DARK_WOOD)),
         "background.png": (64, 256, background),
+        "innerShadow.png": (128, 128, inner_shadow),
     }
     for name, (width, height, pixel) in pictures.items():
         write_png(os.path.join(out, name), width, height, pixel)
