@@ -4,7 +4,6 @@
 #include "Init.h"
 #include "LanguageManager.h"
 #include "LeaderBoardManager.h"
-#include "PieceGenerator.h"
 #include "RatingManager.h"
 #include "Scene.h"
 #include "SoundManager.h"
@@ -23,7 +22,6 @@ void RegisterGame() {
     Register<StartScene>("StartScene");
     Register<BoardLayout>("BoardLayout");
     Register<GameManager>("GameManager");
-    Register<PieceGenerator>("PieceGenerator");
     Register<SoundManager>("SoundManager");
     Register<LanguageManager>("LanguageManager");
     Register<RatingManager>("RatingManager");

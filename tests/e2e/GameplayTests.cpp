@@ -85,7 +85,10 @@ TEST(Gameplay, ARestoredGameIsPlayedAndSavedExactlyWhenTheApplicationPauses) {
                                      "drag 0 0 0\n"   // the single block: 2 points
                                      "dump laid.json\n" +
                                      kPressRightSlot + "move 540 900\n"  // the square is in the finger
-                                     "pause-app\n"
+                                     "pause-app\n"                      // what is stored now
+                                     "resume-app\n"
+                                     "up\nframes 2\n"                  // proves it was held: laid
+                                     "dump held.json\n"
                                      "kill\n",
                                      kOptions);
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
@@ -93,6 +96,7 @@ TEST(Gameplay, ARestoredGameIsPlayedAndSavedExactlyWhenTheApplicationPauses) {
     EXPECT_EQ(laid["score"], 22);
     EXPECT_EQ(laid["shownScore"], "22");
     EXPECT_EQ(laid["box"], Json::parse("[-1,-1,18]"));
+    EXPECT_EQ(run.ReadDump("held.json")["score"], 27) << "the square was in the finger during the pause";
     ASSERT_TRUE(run.prefs);
     EXPECT_EQ(run.prefs->value("currentGame", ""),
               R"({"score":22,"grid":[[5,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],)"
