@@ -103,6 +103,8 @@ public:
     void EndTutorial();
     Sequence EndingTutorial();
     Sequence StarsAnimation(float scale);
+    Sequence ShowFingerAnim();
+    Sequence HighlightPlacement();
 
     // --- Headless driver
     void Dump(Json& out) override;
@@ -130,6 +132,7 @@ public:
     bool isTextPraising = false;
     bool isPraising = false;
     bool containerAnimation = false;
+    bool showingHighlight = false;
 
     // --- Geometry
     Vec2 screenSize;

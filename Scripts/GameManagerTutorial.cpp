@@ -1,7 +1,6 @@
 // The first-time player's tutorial: five scripted moves on prepared boards. Each accepted move
 // (the drag code only accepts the scripted one) moves on to the next step; after the fifth the
-// tutorial is marked done and the title scene loads. The hand guide and the blinking targets are
-// not there yet.
+// tutorial is marked done and the title scene loads.
 
 #include "GameManager.h"
 #include "PrefsStore.h"
@@ -55,6 +54,7 @@ void GameManager::StartTutorial() {
     LoadGame();
     gamePaused = true;
     StartSequence(UnlockGamePaused());
+    StartSequence(ShowFingerAnim());
 }
 
 Sequence GameManager::UnlockGamePaused() {
@@ -66,9 +66,16 @@ void GameManager::NextTutorialPhase() {
     gamePaused = true;
     const int step = tutorialStep;
     tutorialStep = step + 1;
-    if (step == 3 || step == 4) StartSequence(UnlockGamePaused());
-    else if (step == 5) EndTutorial();
-    else StartSequence(LoadingNextStepTutorial());
+    if (step == 3 || step == 4) {
+        StartSequence(UnlockGamePaused());
+        StartSequence(ShowFingerAnim());
+    } else if (step == 5) {
+        EndTutorial();
+    } else {
+        StartSequence(LoadingNextStepTutorial());
+    }
+    showingHighlight = false;
+    if (tutorialStep >= 3 && tutorialStep <= 5) StartSequence(HighlightPlacement());
 }
 
 Sequence GameManager::LoadingNextStepTutorial() {
@@ -80,6 +87,7 @@ Sequence GameManager::LoadingNextStepTutorial() {
     co_await Wait(1.1f);
     WriteTutorialPosition(tutorialStep == 3 ? 3 : 2);
     LoadGame();
+    StartSequence(ShowFingerAnim());
     StartSequence(HideShowBoard(true));
     co_await Wait(0.3f);
     gamePaused = false;
@@ -114,4 +122,12 @@ Sequence GameManager::EndingTutorial() {
     loadingFade.alpha = 1;
     co_await Wait(0.2f);
     SceneManager::LoadSceneAsync(1);
+}
+
+// The hand that shows the move and the blinking target cells are not drawn yet.
+Sequence GameManager::ShowFingerAnim() { co_return; }
+
+Sequence GameManager::HighlightPlacement() {
+    showingHighlight = true;
+    co_return;
 }
