@@ -12,27 +12,27 @@ struct Clock {
     int targetFrameRate = kDefaultFrameRate;
 };
 
-Clock& clock() {
+Clock& frameClock() {
     static Clock c;
     return c;
 }
 }  // namespace
 
 namespace Time {
-float deltaTime() { return clock().deltaTime; }
-double time() { return clock().time; }
-std::int64_t frameCount() { return clock().frame; }
+float deltaTime() { return frameClock().deltaTime; }
+double time() { return frameClock().time; }
+std::int64_t frameCount() { return frameClock().frame; }
 
-void SetTargetFrameRate(int fps) { clock().targetFrameRate = fps; }
-int targetFrameRate() { return clock().targetFrameRate; }
+void SetTargetFrameRate(int fps) { frameClock().targetFrameRate = fps; }
+int targetFrameRate() { return frameClock().targetFrameRate; }
 
 void BeginFrame(float dt) {
-    Clock& c = clock();
+    Clock& c = frameClock();
     // A broken measurement must not run time backwards or poison every later sum.
     c.deltaTime = std::isfinite(dt) && dt > 0 ? dt : 0;
     c.time += c.deltaTime;
     ++c.frame;
 }
 
-void Reset() { clock() = Clock{}; }
+void Reset() { frameClock() = Clock{}; }
 }  // namespace Time

@@ -10,10 +10,11 @@ if [ "${CI:-}" = "true" ] || [ -z "${DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fi
 
-jobs=$(nproc)
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Some tests mostly wait (time limits of the HTTP tests), so run a few more than the cores.
+jobs=$(( $(nproc) < 4 ? 4 : $(nproc) ))
+scripts/build.sh game
 (cd build && ctest --output-on-failure -j "$jobs")
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZELTO_SANITIZE=ON
+scripts/build.sh sanitize
 (cd build-asan && ctest --output-on-failure -j "$jobs")
