@@ -110,8 +110,11 @@ public:
     void Dump(Json& out) override;
     bool DragPoints(int slot, int col, int row, Vec2& fromPixels, Vec2& toPixels) override;
 
-    // The saved-game record exactly as it is stored (compact JSON).
+    // The saved-game record, and its exact stored text (compact JSON).
+    static Json SavedGameRecord(int score, const BoardGrid& grid, const std::array<int, 3>& box);
     static std::string SavedGameText(int score, const BoardGrid& grid, const std::array<int, 3>& box);
+    // The hand as the record holds it: each slot's piece id, -1 for a slot already laid.
+    std::array<int, 3> RecordedHand() const;
 
     // --- Game state
     int currentScore = 0;

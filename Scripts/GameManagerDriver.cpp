@@ -6,16 +6,10 @@
 void GameManager::Dump(Json& out) {
     out["score"] = currentScore;
     out["shownScore"] = currentScoreText->text();
-    Json rows = Json::array();
-    for (int y = 0; y < kBoardSize; ++y) {
-        Json row = Json::array();
-        for (int x = 0; x < kBoardSize; ++x) row.push_back(grid[x][y]);
-        rows.push_back(std::move(row));
-    }
-    out["grid"] = std::move(rows);
-    Json box = Json::array();
-    for (std::size_t slot = 0; slot < 3; ++slot) box.push_back(boxHasPiece[slot] ? boxPieceId[slot] : -1);
-    out["box"] = std::move(box);
+    // The board and the hand read exactly as in the saved game.
+    Json record = SavedGameRecord(currentScore, grid, RecordedHand());
+    out["grid"] = std::move(record["grid"]);
+    out["box"] = std::move(record["box"]);
     out["gamePaused"] = gamePaused;
     out["gameEnded"] = gameEnded;
     out["isOnTutorial"] = isOnTutorial;

@@ -48,7 +48,7 @@ bool ReadSavedGame(const std::string& text, SavedGame& out) {
 }
 }  // namespace
 
-std::string GameManager::SavedGameText(int score, const BoardGrid& grid, const std::array<int, 3>& box) {
+Json GameManager::SavedGameRecord(int score, const BoardGrid& grid, const std::array<int, 3>& box) {
     Json record = Json::object();
     record["score"] = score;
     Json rows = Json::array();
@@ -59,14 +59,22 @@ std::string GameManager::SavedGameText(int score, const BoardGrid& grid, const s
     }
     record["grid"] = std::move(rows);
     record["box"] = Json::array({box[0], box[1], box[2]});
-    return record.dump();
+    return record;
+}
+
+std::string GameManager::SavedGameText(int score, const BoardGrid& grid, const std::array<int, 3>& box) {
+    return SavedGameRecord(score, grid, box).dump();
+}
+
+std::array<int, 3> GameManager::RecordedHand() const {
+    std::array<int, 3> box{};
+    for (std::size_t slot = 0; slot < 3; ++slot) box[slot] = boxHasPiece[slot] ? boxPieceId[slot] : kLaidSlot;
+    return box;
 }
 
 void GameManager::SaveGame() {
     if (gameEnded) return;
-    std::array<int, 3> box{};
-    for (std::size_t slot = 0; slot < 3; ++slot) box[slot] = boxHasPiece[slot] ? boxPieceId[slot] : kLaidSlot;
-    PrefsStore::SetString("currentGame", SavedGameText(currentScore, grid, box));
+    PrefsStore::SetString("currentGame", SavedGameText(currentScore, grid, RecordedHand()));
 }
 
 bool GameManager::LoadGame() {
