@@ -7,45 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "e2e/GameRecords.h"
 #include "e2e/Harness.h"
 
 namespace {
 using e2e::RunFolder;
 using e2e::RunResult;
+using namespace e2e::records;
 
 // Nothing answers on this port: the start-up score submission fails at once, without a network.
 const std::vector<std::string> kOptions{"--score-server", "http://127.0.0.1:9", "--seed", "7"};
 
-// Boot, then the title's Play button, then the game scene's first frames.
-const std::string kToTheGame = "until-scene 1\nwait 2.1\ntap playBtn\nuntil-scene 2\nwait 0.2\n";
-
 // The middle of the right hand slot on the default 1080 x 1920 screen.
 const std::string kPressRightSlot = "down 874 269\n";
-
-std::string Row(const std::string& cells) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < cells.size(); ++i) out += std::string(i ? "," : "") + (cells[i] == '.' ? '0' : cells[i]);
-    return out + "]";
-}
-
-// A record as the game stores it: rows top first, '.' for an empty cell.
-std::string Record(int score, const std::vector<std::string>& rows, const std::string& box) {
-    std::string grid;
-    for (const std::string& row : rows) grid += (grid.empty() ? "" : ",") + Row(row);
-    return R"({"score":)" + std::to_string(score) + R"(,"grid":[)" + grid + R"(],"box":)" + box + "}";
-}
-
-const std::vector<std::string> kEmpty(10, "..........");
-
-// Two free cells in every row and column and no free 3 x 3 area.
-const std::vector<std::string> kCrowded{".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222.",
-                                        ".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222."};
-
-Json PrefsWith(const std::string& currentGame) {
-    Json prefs = {{"tutorial", 1}, {"music", 0}};
-    if (!currentGame.empty()) prefs["currentGame"] = currentGame;
-    return prefs;
-}
 
 int Calls(const RunResult& run, const std::string& method) {
     int n = 0;
@@ -134,9 +108,8 @@ TEST(Gameplay, ACorruptRecordIsDroppedForAFreshGame) {
 
 TEST(Gameplay, AGamePlayedToItsLossEndsOnTheFinalScoreWithOneInterstitialPerStep) {
     RunFolder folder;
-    folder.WritePrefs(PrefsWith(Record(40, kCrowded, "[17,4,17]")));
-    const RunResult run = folder.Run(kToTheGame +
-                                     "drag 1 0 0\n"  // the single block; then no square fits anywhere
+    folder.WritePrefs(PrefsWith(kOneMoveFromTheEnd));
+    const RunResult run = folder.Run(kToTheGame + kLastMove +  // then no square fits anywhere
                                      "wait 1\n"
                                      "tap ShowFinalScore\n"  // too early: the lose screen is still arriving
                                      "dump arriving.json\n"
