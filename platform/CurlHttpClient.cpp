@@ -16,7 +16,6 @@ struct Transfer {
     std::string body;
     std::size_t maxBodyBytes = 0;
     bool bodyTooLarge = false;
-    char errorText[CURL_ERROR_SIZE] = {};
 };
 
 // Returning less than was handed over makes curl abort the transfer, which is how an answer
@@ -96,7 +95,6 @@ private:
         if (!limits_.caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, limits_.caBundle.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
     }
 
     void Complete(CURL* easy, CURLcode result) {
@@ -115,7 +113,9 @@ private:
         if (transfer->bodyTooLarge)
             error = "response body larger than " + std::to_string(transfer->maxBodyBytes) + " bytes";
         else if (result != CURLE_OK)
-            error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(result);
+            // curl's general text for the failure, not its detailed one: that names elapsed
+            // milliseconds, which the log line would carry into a trace that must replay exactly.
+            error = curl_easy_strerror(result);
         else if (status >= 400)
             error = "HTTP " + std::to_string(status);
         std::string body = error.empty() ? std::move(transfer->body) : std::string();

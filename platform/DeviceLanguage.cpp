@@ -43,9 +43,12 @@ std::string TitleCase(std::string_view s) {
 
 // The device's first preferred locale as a tag ("pt-BR", "zh_Hant-TW"); empty when it has none.
 std::string SystemTag() {
+    // SDL keeps the last error of any call; clear it so a failure here reports its own reason.
+    SDL_ClearError();
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales) {
-        Log::Info(std::string("device language: none reported (") + SDL_GetError() + ")");
+        const std::string reason = SDL_GetError();
+        Log::Info("device language: none reported" + (reason.empty() ? "" : " (" + reason + ")"));
         return "";
     }
     std::string tag;
