@@ -2,13 +2,12 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "Log.h"
 #include "Scene.h"
 #include "SceneStage.h"
 #include "Settings.h"
+#include "TextFile.h"
 
 namespace {
 // Deeper trees are broken files, not designs; the limit keeps recursion off the stack's end.
@@ -222,21 +221,13 @@ bool ToCurve(const Json& value, Curve& out) {
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    out = text.str();
-    return !file.bad();
-}
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::Load(int index, const std::string& name) {
     auto scene = std::make_unique<Scene>(index, name);
     const std::string path = Settings::contentDir() + "/scenes/" + name + ".json";
     std::string text;
-    if (!ReadFile(path, text)) {
+    if (!ReadTextFile(path, text)) {
         Log::Info("scene " + name + ": cannot read " + path + "; the scene is empty");
         return scene;
     }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "Driver.h"
@@ -14,6 +13,7 @@
 #include "SceneHost.h"
 #include "ScriptCommand.h"
 #include "StateDump.h"
+#include "TextFile.h"
 #include "Time.h"
 
 namespace {
@@ -159,15 +159,6 @@ private:
     bool sceneHadFrame_ = false;
 };
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
-}
-
 void Report(const std::string& path, int line, const std::string& message) {
     std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), line, message.c_str());
     std::fflush(stderr);
@@ -176,7 +167,7 @@ void Report(const std::string& path, int line, const std::string& message) {
 
 bool RunScript(const std::string& path, ScriptHost& host) {
     std::string text;
-    if (!ReadFile(path, text)) {
+    if (!ReadTextFile(path, text)) {
         Report(path, 0, "cannot read the script");
         return false;
     }
