@@ -15,6 +15,19 @@ SCENES_FOLDER = ROOT / "content" / "scenes"
 NUMBER_CHARACTERS = "0123456789%#+-.,: "
 
 
+# Characters that the text shaper takes apart before it looks glyphs up: Thai SARA AM is drawn as
+# NIKHAHIT and SARA AA, so a font with only SARA AM shows an empty box in its place.
+SHAPED_AS = {"\u0e33": "\u0e4d\u0e32"}
+
+
+def glyph_characters(text):
+    """The characters whose glyphs drawing `text` takes."""
+    used = set(text)
+    for c in text:
+        used.update(SHAPED_AS.get(c, ""))
+    return used
+
+
 def load_languages(path=LANGUAGES_FILE):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
@@ -60,5 +73,5 @@ def characters_by_font(table):
     for language in table["languages"]:
         used = by_font.setdefault(language["font"], set())
         for text in language["texts"].values():
-            used.update(text)
+            used.update(glyph_characters(text))
     return by_font
