@@ -49,10 +49,8 @@ def fault_list(table, fonts):
                     faults.append(f"{tag} {key}: no glyph for {c!r} (U+{ord(c):04X}) in {language['font']}")
             if tag != "en" and text == english[key] and tag not in SAME_AS_ENGLISH.get(text, ()):
                 faults.append(f"{tag} {key}: still the English text {text!r}")
-    loading = {language["texts"]["loadingText"] for language in table["languages"]}
-    for text in game_texts.loading_texts():
-        if text not in loading:
-            faults.append(f"LoadingText.cpp: {text!r} is no language's loading text")
+    for text in game_texts.unmatched_loading_texts(table):
+        faults.append(f"LoadingText.cpp: {text!r} is no language's loading text")
     return faults
 
 

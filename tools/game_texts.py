@@ -42,6 +42,13 @@ def loading_texts(path=LOADING_TEXT_SOURCE):
     return [text for text in literals if text not in tags and not text.endswith(".h")]
 
 
+def unmatched_loading_texts(table):
+    """The title scene's loading texts that are no language's loading text. The title scene draws
+    its text with the font of the device's language, so each must be that language's own text."""
+    own = {language["texts"]["loadingText"] for language in table["languages"]}
+    return [text for text in loading_texts() if text not in own]
+
+
 def scene_texts(folder=SCENES_FOLDER):
     """Every label text written in a scene file: the texts that no language replaces."""
     texts = []

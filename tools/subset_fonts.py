@@ -145,8 +145,10 @@ def main():
     unknown = set(by_font) - set(SOURCES)
     if unknown:
         raise SystemExit(f"languages.json names fonts this tool does not make: {sorted(unknown)}")
-    # The title scene's loading texts are the languages' own loading texts; check_glyphs.py holds
-    # them to that, so they need no font of their own here.
+    # Each title-scene loading text is cut into its language's font along with that language's texts.
+    unmatched = game_texts.unmatched_loading_texts(table)
+    if unmatched:
+        raise SystemExit(f"Scripts/LoadingText.cpp has loading texts no language has: {unmatched}")
     common = game_texts.characters_every_font_needs()
     (output / "fonts").mkdir(parents=True, exist_ok=True)
     for name, source in SOURCES.items():
