@@ -106,6 +106,18 @@ TEST(Gameplay, ACorruptRecordIsDroppedForAFreshGame) {
     }
 }
 
+// Killed right after the losing move: the file holds the new bests and no saved game, so the lost
+// game cannot come back at the next launch.
+TEST(Gameplay, AKillRightAfterTheLosingMoveLeavesTheBestsAndNoSavedGame) {
+    RunFolder folder;
+    folder.WritePrefs(PrefsWith(kOneMoveFromTheEnd));
+    const RunResult run = folder.Run(kToTheGame + kLastMove + "kill\n", kOptions);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    ASSERT_TRUE(run.prefs);
+    EXPECT_FALSE(run.prefs->contains("currentGame")) << run.prefs->dump();
+    EXPECT_EQ(JsonRead::Parse(run.prefs->value("scores", "")).value("alltime", ""), "42") << run.prefs->dump();
+}
+
 TEST(Gameplay, AGamePlayedToItsLossEndsOnTheFinalScoreWithOneInterstitialPerStep) {
     RunFolder folder;
     folder.WritePrefs(PrefsWith(kOneMoveFromTheEnd));

@@ -1,10 +1,20 @@
 // The game controller's creation and scene start, the deal, and how a saved game is restored,
 // discarded or refused, on the real game scene.
 
+#include <fstream>
+#include <sstream>
+
 #include "GameSceneFixture.h"
 #include "platform/TraceCapture.h"
 
 namespace {
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 int ChildCount(const char* name) {
     SceneObject* object = SceneManager::active().Find(name);
     return object ? static_cast<int>(object->childCount()) : -1;
@@ -29,6 +39,62 @@ TEST_F(GameSceneTest, CreationSetsTheSwitchesAndMovesAnOldBestIntoTheScores) {
     EXPECT_FLOAT_EQ(gm.boardWidth, 500);
     EXPECT_FLOAT_EQ(gm.cellWidth, 50);
     EXPECT_EQ(gm.boardPadding, (Vec2{0, -100}));
+}
+
+// An old best meeting a newer record: the record's period bests and standings stay, and the
+// all-time best is the higher of the two.
+TEST_F(GameSceneTest, AnOldBestJoinsAnExistingRecordOnlyWhereItIsHigher) {
+    struct Case {
+        const char* what;
+        const char* record;
+        const char* stored;
+        int best;
+    };
+    const Case cases[] = {
+        {"higher record", R"({"alltime":"90","daily":{"score":"12","date":"2026-12-23"}})",
+         R"({"alltime":"90","daily":{"score":"12","date":"2026-12-23"}})", 90},
+        {"lower record", R"({"alltime":"40","monthly":{"score":"40","date":"12"}})",
+         R"({"alltime":57,"monthly":{"score":"40","date":"12"}})", 57},
+        {"standing only", R"({"alltime":{"rank":5,"top":3}})", R"({"alltime":57})", 57},
+        {"unreadable record", "not json", R"({"alltime":57})", 57},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        PrepareStore();
+        PrefsStore::SetString("scores", c.record);
+        PrefsStore::SetInt("bestScore", 57);
+        StartGame();
+        EXPECT_FALSE(PrefsStore::HasKey("bestScore")) << c.what;
+        EXPECT_EQ(PrefsStore::GetString("scores"), c.stored) << c.what;
+        EXPECT_EQ(ScoreManager::bestAllTimeScore, c.best) << c.what;
+    }
+}
+
+// A saved game deleted for good is gone from the disk at once: a kill right after a new game or
+// the tutorial's end must not bring the old game (or the tutorial) back at the next launch.
+TEST_F(GameSceneTest, KeysDeletedForGoodReachTheDiskAtOnce) {
+    const std::string saved = GameManager::SavedGameText(5, BoardGrid{}, {1, 2, 3});
+    struct Case {
+        const char* what;
+        void (*act)(GameManager&);
+    };
+    const Case cases[] = {
+        {"new game from the pause menu", [](GameManager& gm) { gm.NewGame(true); }},
+        {"new game after a loss", [](GameManager& gm) { gm.NewGame(false); }},
+        {"end of the tutorial", [](GameManager& gm) { gm.EndTutorial(); }},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        PrepareStore(saved);
+        GameManager& gm = StartGame();
+        PrefsStore::Flush();
+        ASSERT_TRUE(JsonRead::Parse(FileText(PrefsStore::filePath())).contains("currentGame")) << c.what;
+        c.act(gm);
+        const Json onDisk = JsonRead::Parse(FileText(PrefsStore::filePath()));
+        ASSERT_TRUE(onDisk.is_object()) << c.what;
+        EXPECT_FALSE(onDisk.contains("currentGame")) << c.what;
+        EXPECT_EQ(onDisk.value("tutorial", 0), 1) << c.what;
+    }
 }
 
 TEST_F(GameSceneTest, AFreshGameDealsThreePiecesATenthOfASecondApart) {
@@ -136,6 +202,10 @@ TEST_F(GameSceneTest, UnusableRecordsAreDeletedAndAFreshGameIsDealt) {
                                         "," + row + "," + row + "," + row + "," + row + R"(],"box":[1,2,3]})",
          true, 3},
         {"fractions are cut", R"({"score":12.9,"grid":)" + grid + R"(,"box":[1.7,2,3]})", true, 12},
+        {"score at the bound", R"({"score":100000000,"grid":)" + grid + R"(,"box":[1,2,3]})", true, 100000000},
+        {"score over the bound", R"({"score":100000001,"grid":)" + grid + R"(,"box":[1,2,3]})", false, 0},
+        {"score beyond int", R"({"score":"99999999999999999999","grid":)" + grid + R"(,"box":[1,2,3]})", false, 0},
+        {"score 1e10", R"({"score":1e10,"grid":)" + grid + R"(,"box":[1,2,3]})", false, 0},
     };
     for (const Case& c : cases) {
         Restart();
