@@ -108,5 +108,6 @@ bool GameManager::LoadGame() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
+    applicationPaused = paused;
     if (paused) SaveGame();
 }

@@ -1,20 +1,10 @@
 // The game controller's creation and scene start, the deal, and how a saved game is restored,
 // discarded or refused, on the real game scene.
 
-#include <fstream>
-#include <sstream>
-
 #include "GameSceneFixture.h"
 #include "platform/TraceCapture.h"
 
 namespace {
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 int ChildCount(const char* name) {
     SceneObject* object = SceneManager::active().Find(name);
     return object ? static_cast<int>(object->childCount()) : -1;
