@@ -87,6 +87,25 @@ TEST_F(GameSceneTest, KeysDeletedForGoodReachTheDiskAtOnce) {
     }
 }
 
+// Over 200 deals every one of the 19 shapes turns up in every slot (with a fair draw the chance
+// that one does not is below 1e-4), so a deal that can never give some id is caught.
+TEST_F(GameSceneTest, DealsGiveEveryShapeInEverySlot) {
+    PrepareStore();
+    GameManager& gm = StartGame();
+    std::array<std::array<bool, 19>, 3> seen{};
+    for (int deal = 0; deal < 200; ++deal) {
+        gm.StartSequence(gm.GenerateHand());
+        for (std::size_t slot = 0; slot < 3; ++slot) {
+            ASSERT_GE(gm.boxPieceId[slot], 0);
+            ASSERT_LT(gm.boxPieceId[slot], 19);
+            seen[slot][static_cast<std::size_t>(gm.boxPieceId[slot])] = true;
+        }
+        RunSeconds(0.35f);
+    }
+    for (std::size_t slot = 0; slot < 3; ++slot)
+        for (std::size_t id = 0; id < 19; ++id) EXPECT_TRUE(seen[slot][id]) << "slot " << slot << " never got " << id;
+}
+
 TEST_F(GameSceneTest, AFreshGameDealsThreePiecesATenthOfASecondApart) {
     PrepareStore();
     GameManager& gm = StartGame();
