@@ -106,6 +106,16 @@ TEST_F(GameSceneTest, DealsGiveEveryShapeInEverySlot) {
         for (std::size_t id = 0; id < 19; ++id) EXPECT_TRUE(seen[slot][id]) << "slot " << slot << " never got " << id;
 }
 
+// A checkerboard whose top-left cell has the first colour.
+TEST_F(GameSceneTest, TheBoardIsACheckerboardStartingWithTheFirstColour) {
+    PrepareStore();
+    GameManager& gm = StartGame();
+    ASSERT_NE(gm.baseColorCell[0], gm.baseColorCell[1]);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y)
+            EXPECT_EQ(gm.cellImgs[x][y]->color, gm.baseColorCell[(x + y) % 2]) << x << "," << y;
+}
+
 TEST_F(GameSceneTest, AFreshGameDealsThreePiecesATenthOfASecondApart) {
     PrepareStore();
     GameManager& gm = StartGame();
