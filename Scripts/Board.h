@@ -6,6 +6,10 @@
 
 inline constexpr int kBoardSize = 10;
 
+// Far above any real game; a stored score beyond it was not written by the game. Scores that high
+// still leave room to add points without leaving the int range.
+inline constexpr int kMaxScore = 100'000'000;
+
 using BoardGrid = std::array<std::array<int, kBoardSize>, kBoardSize>;
 
 struct CellCoord {

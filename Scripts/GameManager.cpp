@@ -108,11 +108,9 @@ void GameManager::OnCreate() {
 
     // Older versions kept only an all-time best under its own key.
     if (PrefsStore::HasKey("bestScore")) {
-        ScoreManager::bestAllTimeScore = PrefsStore::GetInt("bestScore");
+        const int oldBest = PrefsStore::GetInt("bestScore");
         PrefsStore::DeleteKey("bestScore");
-        Json scores = Json::object();
-        scores["alltime"] = ScoreManager::bestAllTimeScore;
-        PrefsStore::SetString("scores", scores.dump());
+        ScoreManager::AdoptOldBest(oldBest);
     }
 
     for (SceneObject* hidden : {handTuto, tutorialContainer, starTutorialContainer, loadingContainer, textPraiseContainer})
@@ -175,6 +173,7 @@ void GameManager::ClearBoardAndHand() {
 
 void GameManager::NewGame(bool pauseMenu) {
     PrefsStore::DeleteKey("currentGame");
+    PrefsStore::Flush();
     if (pauseMenu) OrvoManager::ShowInterstitial();
     SceneManager::LoadSceneAsync(1);
 }

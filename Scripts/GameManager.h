@@ -130,6 +130,8 @@ public:
     bool isOnTutorial = false;
     int tutorialStep = 0;
     float tAutoSave = 0;
+    // In the background: a desktop keeps running frames, but that is not play to autosave for.
+    bool applicationPaused = false;
     bool canShowFinalScore = false;
     bool incrementingScore = false;
     bool isTextPraising = false;

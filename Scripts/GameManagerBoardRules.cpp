@@ -1,6 +1,9 @@
 // The rules of the board: whether a piece fits, whether the hand can still be played, clearing
 // full lines and counting points.
 
+#include <cstdint>
+#include <limits>
+
 #include "GameManager.h"
 #include "LanguageManager.h"
 #include "LineClear.h"
@@ -45,9 +48,8 @@ void GameManager::ClearLines() {
 
 void GameManager::AddPointsToScore(int points) {
     if (points == 0 || isOnTutorial) return;
-    const auto passes = [this, points](int best) {
-        return best > 0 && currentScore <= best && currentScore + points > best;
-    };
+    const std::int64_t after = std::int64_t(currentScore) + points;
+    const auto passes = [this, after](int best) { return best > 0 && currentScore <= best && after > best; };
     if (passes(ScoreManager::bestAllTimeScore)) {
         bestScoreTitle->SetText(language->previousBest);
         CenterScoreText();
@@ -60,5 +62,6 @@ void GameManager::AddPointsToScore(int points) {
         TextPraise(language->newdailybestPraise);
     }
     if (points >= 20) StartSequence(StarsAnimation(0.5f));
-    currentScore += points;
+    // Saturates rather than wrapping round to a negative score.
+    currentScore = after > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(after);
 }

@@ -23,7 +23,7 @@ constexpr TutorialTarget kTutorialTargets[] = {
 
 void GameManager::OnUpdate() {
     if (gamePaused || gameEnded) return;
-    tAutoSave += Time::deltaTime();
+    if (!applicationPaused) tAutoSave += Time::deltaTime();
     fingerUp = false;
     TrackTouchPhase();
 

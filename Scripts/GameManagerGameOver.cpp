@@ -19,9 +19,11 @@ void SetY(SceneObject& rect, float y) { rect.rect().anchoredPosition = {0, y}; }
 
 void GameManager::Lose() {
     if (gameEnded) return;
+    // The lost game goes before the bests are written and flushed: the file on disk never holds
+    // the new bests beside a game that could be restored and played on.
+    PrefsStore::DeleteKey("currentGame");
     ScoreManager::SaveNewScore(currentScore, this);
     gameEnded = true;
-    PrefsStore::DeleteKey("currentGame");
     StartSequence(ShowLoseContainer());
 }
 

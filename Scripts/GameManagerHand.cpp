@@ -3,7 +3,6 @@
 
 #include "GameManager.h"
 #include "PieceGenerator.h"
-#include "Random.h"
 #include "RatingManager.h"
 #include "SoundManager.h"
 
@@ -11,7 +10,7 @@ Sequence GameManager::GenerateHand() {
     gamePaused = true;
     // All three ids are drawn before any piece shows, so a save made mid-deal holds the whole hand.
     for (std::size_t slot = 0; slot < 3; ++slot) {
-        boxPieceId[slot] = Random::Range(0, pieceCount);
+        boxPieceId[slot] = DrawPieceId(pieceCount);
         boxHasPiece[slot] = true;
     }
     sound->PlaySound("woodyput", 0.8f);

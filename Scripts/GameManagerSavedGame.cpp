@@ -30,6 +30,7 @@ bool ReadSavedGame(const std::string& text, SavedGame& out) {
         return false;
 
     out.score = JsonRead::Int(score);
+    if (out.score > kMaxScore) return false;
     for (int y = 0; y < kBoardSize; ++y) {
         // Rows after the first may be short (or not rows at all): their missing cells are empty.
         const Json* row = JsonRead::Element(*grid, static_cast<std::size_t>(y));
@@ -107,5 +108,6 @@ bool GameManager::LoadGame() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
+    applicationPaused = paused;
     if (paused) SaveGame();
 }

@@ -96,6 +96,8 @@ Sequence GameManager::LoadingNextStepTutorial() {
 void GameManager::EndTutorial() {
     PrefsStore::DeleteKey("currentGame");
     PrefsStore::SetInt("tutorial", 1);
+    // Killed right after its end, the next launch must not play the tutorial again.
+    PrefsStore::Flush();
     StartSequence(EndingTutorial());
 }
 

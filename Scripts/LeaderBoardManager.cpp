@@ -12,6 +12,8 @@
 namespace {
 
 constexpr const char* kPlayerIdKey = "pid";
+// Ids go into every request's address; a server's ids are far shorter than this.
+constexpr std::size_t kMaxPlayerIdLength = 64;
 
 // The player id comes from the server; escaping every byte outside the unreserved set keeps an id
 // from adding or changing query keys, while an id of letters and digits goes out unchanged.
@@ -57,7 +59,13 @@ void LeaderBoardManager::OnCreate() {
         return;
     }
     instance = this;
-    if (PrefsStore::HasKey(kPlayerIdKey)) player_id = PrefsStore::GetString(kPlayerIdKey);
+    if (PrefsStore::HasKey(kPlayerIdKey)) {
+        player_id = PrefsStore::GetString(kPlayerIdKey);
+        if (player_id.size() > kMaxPlayerIdLength) {
+            Log::Info("score server: the stored player id is longer than 64 characters; it is not sent");
+            player_id.clear();
+        }
+    }
     // With a record the server only needs to report the standing; without one this is the very
     // first launch, which reports 0 to be given a player id.
     const int startupScore = PrefsStore::HasKey("scores") ? -1 : 0;
@@ -111,6 +119,8 @@ void LeaderBoardManager::HandleAnswer(const std::string& body) {
         std::string text = JsonRead::Text(id);
         if (text.empty()) {
             Log::Info("score server: the answer's player id is empty or not a text; ignored");
+        } else if (text.size() > kMaxPlayerIdLength) {
+            Log::Info("score server: the answer's player id is longer than 64 characters; ignored");
         } else {
             player_id = std::move(text);
             PrefsStore::SetString(kPlayerIdKey, player_id);

@@ -1,5 +1,9 @@
 #include "PieceGenerator.h"
 
+#include "Random.h"
+
+int DrawPieceId(int pieceCount) { return Random::Range(0, pieceCount); }
+
 const std::vector<PieceShape>& PieceGenerator::Catalogue() {
     // Saved games and the tutorial store these ids, so the order is part of the game's data.
     static const std::vector<PieceShape> shapes = {

@@ -19,6 +19,9 @@ public:
     static const std::vector<PieceShape>& Catalogue();
 };
 
+// A piece id for a deal, each of the catalogue's `pieceCount` ids equally likely.
+int DrawPieceId(int pieceCount);
+
 // Width is the length of the top row; anything but '0' is a block.
 inline int ShapeWidth(const PieceShape& shape) { return shape.empty() ? 0 : static_cast<int>(shape[0].size()); }
 inline int ShapeHeight(const PieceShape& shape) { return static_cast<int>(shape.size()); }

@@ -1,7 +1,9 @@
 #include "ScoreManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "Board.h"
 #include "LeaderBoardManager.h"
 #include "Log.h"
 #include "PrefsStore.h"
@@ -18,6 +20,13 @@ std::string DateText(const LocalDateTime& date) {
 
 void ReadInto(int& field, const Json* value) {
     if (value) field = JsonRead::Int(value);
+}
+
+// A best the game cannot have reached counts as no best at all.
+void ReadBestInto(int& best, const Json* value) {
+    if (!value) return;
+    const int score = JsonRead::Int(value);
+    best = score > kMaxScore ? 0 : score;
 }
 
 // One dated period (daily, weekly, monthly): takes the score when it beats the period's best.
@@ -58,13 +67,13 @@ void ScoreManager::LoadScores() {
     const Json* weekly = JsonRead::Member(*record, "weekly");
     const Json* monthly = JsonRead::Member(*record, "monthly");
 
-    ReadInto(bestAllTimeScore, allTime);
+    ReadBestInto(bestAllTimeScore, allTime);
     if (const Json* date = JsonRead::Member(daily, "date"); date && JsonRead::Text(date) == today)
-        ReadInto(bestDailyScore, JsonRead::Member(daily, "score"));
+        ReadBestInto(bestDailyScore, JsonRead::Member(daily, "score"));
     if (const Json* date = JsonRead::Member(weekly, "date"); date && JsonRead::Int(date) == currentWeek)
-        ReadInto(bestWeeklyScore, JsonRead::Member(weekly, "score"));
+        ReadBestInto(bestWeeklyScore, JsonRead::Member(weekly, "score"));
     if (const Json* date = JsonRead::Member(monthly, "date"); date && JsonRead::Int(date) == currentMonth)
-        ReadInto(bestMonthlyScore, JsonRead::Member(monthly, "score"));
+        ReadBestInto(bestMonthlyScore, JsonRead::Member(monthly, "score"));
 
     ReadInto(allTimeRank, JsonRead::Member(allTime, "rank"));
     ReadInto(allTimeTop, JsonRead::Member(allTime, "top"));
@@ -104,6 +113,23 @@ void ScoreManager::SaveNewScore(int score, GameManager* gm) {
         bestAllTimeScore = bestDailyScore = bestWeeklyScore = bestMonthlyScore = score;
     }
     WriteRecord(record);
+}
+
+void ScoreManager::AdoptOldBest(int oldBest) {
+    std::optional<Json> record = ReadRecord();
+    if (!record) {
+        bestAllTimeScore = oldBest;
+        WriteRecord(Json{{"alltime", oldBest}});
+        return;
+    }
+    // Newer period bests and standings stay; an "alltime" that holds only ranks has no best.
+    int recorded = 0;
+    ReadBestInto(recorded, JsonRead::Member(*record, "alltime"));
+    bestAllTimeScore = std::max(recorded, oldBest);
+    if (oldBest > recorded) {
+        (*record)["alltime"] = oldBest;
+        WriteRecord(*record);
+    }
 }
 
 std::optional<Json> ScoreManager::ReadRecord() {

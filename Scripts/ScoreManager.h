@@ -33,6 +33,9 @@ public:
     static int WeekOfYear(const LocalDateTime& date);
     // Fixes today, the week and the month, and loads the stored bests and ranks.
     static void LoadScores();
+    // Takes the all-time best that older versions kept under its own key into the record: the
+    // record's own when there is none, otherwise its all-time best when the old one is higher.
+    static void AdoptOldBest(int oldBest);
     // Records a finished game's score; may start a score submission. gm may be null.
     static void SaveNewScore(int score, GameManager* gm);
 

@@ -98,7 +98,10 @@ bool Application::Start(std::string& error) {
         error = "cannot write the trace file '" + options_.trace + "'";
         return false;
     }
-    PrefsStore::Open(dataDir);
+    if (!PrefsStore::Open(dataDir)) {
+        error = "cannot keep the game's data in '" + dataDir + "'";
+        return false;
+    }
     // A window gets a new game each run; a headless run must replay exactly.
     auto wallSeed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::Seed(options_.seed ? *options_.seed : options_.headless ? 0 : wallSeed);

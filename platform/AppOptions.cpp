@@ -8,6 +8,7 @@
 namespace {
 // Larger than any real screen, small enough that a surface of that size can be allocated.
 constexpr int kMaxScreenSide = 16384;
+constexpr double kMinDt = 0.0001;
 
 bool ParseScreen(std::string_view text, int& width, int& height) {
     std::size_t x = text.find('x');
@@ -30,7 +31,8 @@ bool ParseValue(std::string_view option, const std::string& value, AppOptions& o
     if (option == "--dt") {
         double dt = 0;
         // A frame longer than a second would make every animation jump; nobody means that.
-        if (!NumberText::ToDouble(value, dt) || dt <= 0 || dt > 1) return bad("SECONDS in (0, 1]");
+        // Shorter frames would make a wait of a few seconds run for ever.
+        if (!NumberText::ToDouble(value, dt) || dt < kMinDt || dt > 1) return bad("SECONDS in [0.0001, 1]");
         out.dt = static_cast<float>(dt);
     } else if (option == "--screen") {
         if (!ParseScreen(value, out.screenWidth, out.screenHeight)) return bad("WIDTHxHEIGHT in pixels");

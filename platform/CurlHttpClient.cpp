@@ -116,7 +116,8 @@ private:
             // curl's general text for the failure, not its detailed one: that names elapsed
             // milliseconds, which the log line would carry into a trace that must replay exactly.
             error = curl_easy_strerror(result);
-        else if (status >= 400)
+        else if (status < 200 || status > 299)
+            // Redirects are not followed, and their body is not the answer asked for.
             error = "HTTP " + std::to_string(status);
         std::string body = error.empty() ? std::move(transfer->body) : std::string();
         transfer->request->Finish(status, std::move(error), std::move(body));

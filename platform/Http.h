@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP client: one GET at a time per request object, completion polled once per frame on the
-// main thread. A request is finished when done(); then error() is empty on success (any HTTP status
-// below 400) and body() holds the response.
+// main thread. A request is finished when done(); then error() is empty on success (an HTTP status
+// of 200 to 299) and body() holds the response.
 
 #include <memory>
 #include <string>

@@ -5,6 +5,12 @@
 #include <limits>
 
 namespace {
+// Every text the game reads (its own files, scenes, server answers) is a few levels deep and a few
+// thousand members at most. Deeper or larger texts are bad input: copying a value thousands of
+// levels deep overflows the stack, and the insertion-ordered objects cost a key search per member.
+constexpr int kMaxDepth = 512;
+constexpr int kMaxMembers = 10000;
+
 constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 
@@ -37,8 +43,18 @@ int DecimalText(std::string_view text) {
 
 namespace JsonRead {
 Json Parse(std::string_view text) {
+    // The parser itself does not recurse; once over a bound, nothing more is kept, so the rest of
+    // the text is only scanned.
+    bool overBound = false;
+    int members = 0;
+    auto withinBounds = [&](int depth, Json::parse_event_t event, Json&) {
+        if (!overBound && (depth > kMaxDepth || (event == Json::parse_event_t::key && ++members > kMaxMembers)))
+            overBound = true;
+        return !overBound;
+    };
     try {
-        return Json::parse(text.begin(), text.end(), nullptr, false);
+        Json value = Json::parse(text.begin(), text.end(), withinBounds, false);
+        return overBound ? Json(Json::value_t::discarded) : value;
     } catch (const std::exception&) {
         return Json(Json::value_t::discarded);
     }

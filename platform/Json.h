@@ -10,7 +10,8 @@
 using Json = nlohmann::ordered_json;
 
 namespace JsonRead {
-// Parses text; returns a discarded value (is_discarded()) instead of throwing on bad input.
+// Parses text; returns a discarded value (is_discarded()) instead of throwing on bad input. A text
+// nested more than 512 levels deep or with more than 10,000 object members in all is bad input too.
 Json Parse(std::string_view text);
 // The member `key` of `object`, or nullptr when `object` is not an object, the key is missing or
 // the member is JSON null: "absent" in every lenient reader.

@@ -16,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
 struct Store {
     Json values = Json::object();
     std::string folder;
@@ -38,29 +40,41 @@ void MoveAside(const std::string& path, const std::string& reason) {
     std::error_code ec;
     for (int n = 1;; ++n) {
         const std::string aside = path + ".corrupt-" + std::to_string(n);
-        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
-        fs::rename(path, aside, ec);
-        if (ec)
+        const fs::file_type type = fs::symlink_status(aside, ec).type();
+        if (type == fs::file_type::not_found) {
+            fs::rename(path, aside, ec);
+            if (!ec) {
+                Log::Info("prefs: " + path + " " + reason + "; moved to " + aside + ", starting empty");
+                return;
+            }
+        }
+        // A name whose status cannot be read would fail the same way at every try.
+        if (ec) {
             Log::Info("prefs: " + path + " " + reason + "; could not move it aside: " + ec.message());
-        else
-            Log::Info("prefs: " + path + " " + reason + "; moved to " + aside + ", starting empty");
-        return;
+            return;
+        }
     }
 }
 
-// The file's text; false when it exists but cannot be read. A missing file is an empty text.
-bool ReadText(const std::string& path, bool& exists, std::string& text) {
+enum class ReadOutcome { Read, Missing, Unreadable, Unreachable };
+
+// The file's text. Unreachable: not even its status can be read (a path too long, a folder that
+// may not be entered), so nothing can be moved aside or written there either.
+ReadOutcome ReadText(const std::string& path, std::string& text, std::string& error) {
     std::error_code ec;
     const fs::file_type type = fs::status(path, ec).type();
-    exists = type != fs::file_type::not_found;
-    if (!exists) return true;
-    if (type != fs::file_type::regular) return false;
+    if (type == fs::file_type::not_found) return ReadOutcome::Missing;
+    if (ec) {
+        error = ec.message();
+        return ReadOutcome::Unreachable;
+    }
+    if (type != fs::file_type::regular) return ReadOutcome::Unreadable;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream contents;
     contents << in.rdbuf();
-    if (!in) return false;
+    if (!in) return ReadOutcome::Unreadable;
     text = contents.str();
-    return true;
+    return ReadOutcome::Read;
 }
 
 // Only integers and strings are preferences; anything else in the file is left behind.
@@ -75,20 +89,26 @@ void Adopt(const Json& file, Json& values) {
     }
 }
 
-void Load(Store& s) {
-    bool exists = false;
+bool Load(Store& s, std::string& error) {
     std::string text;
-    if (!ReadText(s.path, exists, text)) {
-        MoveAside(s.path, "cannot be read");
-        return;
+    switch (ReadText(s.path, text, error)) {
+        case ReadOutcome::Missing: return true;
+        case ReadOutcome::Unreachable: return false;
+        case ReadOutcome::Unreadable: MoveAside(s.path, "cannot be read"); return true;
+        case ReadOutcome::Read: break;
     }
-    if (!exists) return;
+    // The game's own file is a few KiB; a huge one is not the game's and would be slow to read.
+    if (text.size() > kMaxFileBytes) {
+        MoveAside(s.path, "is too large");
+        return true;
+    }
     const Json file = JsonRead::Parse(text);
     if (file.is_discarded() || !file.is_object()) {
-        MoveAside(s.path, file.is_discarded() ? "is not JSON" : "is not a JSON object");
-        return;
+        MoveAside(s.path, file.is_discarded() ? "is not JSON the game can read" : "is not a JSON object");
+        return true;
     }
     Adopt(file, s.values);
+    return true;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -190,16 +210,21 @@ void Flush() {
     Trace::Emit("prefs-flush");
 }
 
-void Open(const std::string& dataDir) {
+bool Open(const std::string& dataDir) {
     Store& s = store();
     s = Store();
     s.folder = dataDir.empty() ? "." : dataDir;
     s.path = (fs::path(s.folder) / "prefs.json").string();
-    s.opened = true;
     std::error_code ec;
     fs::create_directories(s.folder, ec);
     if (ec) Log::Info("prefs: cannot create the data folder " + s.folder + ": " + ec.message());
-    Load(s);
+    std::string reason;
+    if (!Load(s, reason)) {
+        Log::Info("prefs: cannot reach " + s.path + ": " + reason);
+        return false;
+    }
+    s.opened = true;
+    return true;
 }
 
 const std::string& filePath() { return store().path; }

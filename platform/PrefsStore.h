@@ -2,8 +2,8 @@
 // The persistent preferences store: integers and strings by key, kept in memory and written to
 // prefs.json in the data folder on Flush. A flush is atomic (temporary file, fsync, rename), so a
 // crash at any instant leaves either the old or the new file. The engine flushes on application
-// pause and on quit. A missing file is an empty store; a corrupt one is moved aside, logged, and the
-// store starts empty.
+// pause and on quit. A missing file is an empty store; a corrupt one (or one over 1 MiB, far more
+// than the game ever writes) is moved aside, logged, and the store starts empty.
 
 #include <string>
 #include <string_view>
@@ -20,7 +20,8 @@ void DeleteKey(std::string_view key);
 // Writes the store to permanent storage if anything changed since the last flush.
 void Flush();
 
-// Engine side: opens dataDir/prefs.json (creating the folder if needed) and loads it.
-void Open(const std::string& dataDir);
+// Engine side: opens dataDir/prefs.json (creating the folder if needed) and loads it. False (and a
+// log line) when the file's place cannot even be looked at: the game could keep nothing there.
+bool Open(const std::string& dataDir);
 const std::string& filePath();
 }  // namespace PrefsStore

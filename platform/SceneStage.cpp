@@ -173,11 +173,13 @@ void SceneStage::UpdateComponents() {
     }
 }
 
+// A component whose start has not run has nothing of its own to save yet: a pause in the frame
+// between its scene's load and start must not make it write its empty first state over good data.
 void SceneStage::PauseComponents(bool paused) {
     auto& list = state().components;
     for (std::size_t i = 0; i < list.size(); ++i) {
         auto component = list[i].lock();
-        if (component && !component->destroyed()) component->OnApplicationPause(paused);
+        if (component && component->started_ && !component->destroyed()) component->OnApplicationPause(paused);
     }
 }
 

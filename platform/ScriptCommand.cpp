@@ -5,9 +5,13 @@
 #include "NumberText.h"
 
 namespace {
+// Eleven and a half days of game time: longer waits are typing errors, and far longer ones would
+// overflow the frame count.
+constexpr double kMaxWaitSeconds = 1e6;
+
 enum class Args {
     None,
-    Seconds,  // a number >= 0
+    Seconds,  // a number from 0 to kMaxWaitSeconds
     Count,    // an integer >= 0
     Point,    // X Y in pixels
     Cell,     // SLOT COL ROW
@@ -111,7 +115,8 @@ bool ReadArgs(Args args, std::string_view rest, ScriptCommand& cmd) {
         case Args::None:
             return n == 0;
         case Args::Seconds:
-            return n == 1 && NumberText::ToDouble(words[0], cmd.seconds) && cmd.seconds >= 0;
+            return n == 1 && NumberText::ToDouble(words[0], cmd.seconds) && cmd.seconds >= 0 &&
+                   cmd.seconds <= kMaxWaitSeconds;
         case Args::Count:
             return n == 1 && NumberText::ToInt64(words[0], cmd.count) && cmd.count >= 0;
         case Args::Point:
@@ -133,6 +138,8 @@ const Syntax* FindSyntax(std::string_view word) {
 }  // namespace
 
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, ScriptError& error) {
+    // Some editors start a UTF-8 file with a byte order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;

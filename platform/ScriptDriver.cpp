@@ -168,7 +168,7 @@ void Report(const std::string& path, int line, const std::string& message) {
 bool RunScript(const std::string& path, ScriptHost& host) {
     std::string text;
     if (!ReadTextFile(path, text)) {
-        Report(path, 0, "cannot read the script");
+        Report(path, 0, "cannot read the script (missing, unreadable, a folder or over 16 MiB)");
         return false;
     }
     std::vector<ScriptCommand> commands;

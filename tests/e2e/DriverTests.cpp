@@ -57,6 +57,17 @@ TEST(Driver, BadScriptLinesStopTheRunBeforeAnyFrame) {
     }
 }
 
+// Script files that cannot be a script: the run stops with a clear line, never hangs or exits 0.
+TEST(Driver, ScriptsThatAreNoFilesOrTooLargeStopTheRun) {
+    for (const char* path : {".", "/dev/zero", "no-such-script.txt"}) {
+        RunFolder folder;
+        RunResult run = folder.Run("", {"--script", path}, 30);
+        EXPECT_EQ(run.exitStatus, 2) << path;
+        EXPECT_NE(run.stderrText.find(std::string(path) + ":0: cannot read the script"), std::string::npos)
+            << path << " -> " << run.stderrText;
+    }
+}
+
 TEST(Driver, CommandsThatCannotGoOnStopTheRunAtTheirLine) {
     struct Case {
         bool plain;  // the fixture scene, else the real game

@@ -106,6 +106,18 @@ TEST(Gameplay, ACorruptRecordIsDroppedForAFreshGame) {
     }
 }
 
+// Killed right after the losing move: the file holds the new bests and no saved game, so the lost
+// game cannot come back at the next launch.
+TEST(Gameplay, AKillRightAfterTheLosingMoveLeavesTheBestsAndNoSavedGame) {
+    RunFolder folder;
+    folder.WritePrefs(PrefsWith(kOneMoveFromTheEnd));
+    const RunResult run = folder.Run(kToTheGame + kLastMove + "kill\n", kOptions);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    ASSERT_TRUE(run.prefs);
+    EXPECT_FALSE(run.prefs->contains("currentGame")) << run.prefs->dump();
+    EXPECT_EQ(JsonRead::Parse(run.prefs->value("scores", "")).value("alltime", ""), "42") << run.prefs->dump();
+}
+
 TEST(Gameplay, AGamePlayedToItsLossEndsOnTheFinalScoreWithOneInterstitialPerStep) {
     RunFolder folder;
     folder.WritePrefs(PrefsWith(kOneMoveFromTheEnd));
@@ -173,4 +185,23 @@ TEST(Gameplay, AFirstLaunchPlaysTheTutorialThenTheTitleThenAGame) {
     EXPECT_EQ(run.prefs->value("tutorial", 0), 1);
     EXPECT_EQ(run.prefs->value("music", -1), 0);
     EXPECT_EQ(Calls(run, "ShowInterstitial"), 0) << "the tutorial was this process's first game";
+}
+
+// The Play button loads the game scene 1.5 s after the tap; a pause (or a close) may come in any
+// frame around that change, also in the one frame where the game controller exists but has not
+// started. Whatever the frame, the saved game is still the one stored before.
+TEST(Gameplay, APauseInAnyFrameAroundTheGameScenesStartKeepsTheSavedGame) {
+    const std::string saved = Record(31, {"..........", "..........", "..........", "..........", "..........",
+                                          "..........", "..........", "..........", "4.........", "44......55"},
+                                     "[2,-1,9]");
+    for (int frame = 0; frame <= 12; ++frame) {
+        RunFolder folder;
+        folder.WritePrefs(PrefsWith(saved));
+        const RunResult run = folder.Run("until-scene 1\nwait 2.1\ntap playBtn\nwait 1.4\nframes " +
+                                             std::to_string(frame) + "\npause-app\nkill\n",
+                                         kOptions);
+        ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+        ASSERT_TRUE(run.prefs) << "frame " << frame;
+        EXPECT_EQ(run.prefs->value("currentGame", ""), saved) << "frame " << frame;
+    }
 }

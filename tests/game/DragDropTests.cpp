@@ -150,25 +150,50 @@ TEST_F(GameSceneTest, LayingTheLastPieceDealsBeforeTheLoseTest) {
     EXPECT_TRUE(gm.gamePaused) << "dealing";
 }
 
-TEST_F(GameSceneTest, AutosaveWaitsForTheNextLaidPieceAfterAMinute) {
+// Only unpaused play counts toward the minute: not a panel holding the game, not the application
+// in the background (a desktop window keeps running frames there). The save, when it comes, is on
+// disk at once and holds the hand dealt after the laid piece.
+TEST_F(GameSceneTest, AutosaveWaitsForTheNextLaidPieceAfterAMinuteOfPlay) {
     struct Case {
+        const char* what;
         float played;
+        float inBackground;
+        float gamePaused;
         bool saved;
     };
-    for (const Case& c : {Case{59, false}, Case{61, true}}) {
+    const Case cases[] = {
+        {"59 s of play", 59, 0, 0, false},
+        {"61 s of play", 61, 0, 0, true},
+        {"30 s of play and 40 s in the background", 30, 40, 0, false},
+        {"30 s of play and 40 s under a panel", 30, 0, 40, false},
+        {"61 s of play around a stay in the background", 61, 40, 0, true},
+    };
+    for (const Case& c : cases) {
         Restart();
-        const std::string before = SavedGame(0, kEmpty, {4, 4, 4});
+        const std::string before = SavedGame(0, kEmpty, {4, -1, -1});
         PrepareStore(before);
         GameManager& gm = StartGame();
-        RunSeconds(c.played);
-        EXPECT_EQ(PrefsStore::GetString("currentGame"), before) << "nothing is saved without a move";
+        RunSeconds(c.played / 2);
+        SceneHost::ApplicationPause(true);
+        RunSeconds(c.inBackground);
+        SceneHost::ApplicationPause(false);
+        gm.gamePaused = true;
+        RunSeconds(c.gamePaused);
+        gm.gamePaused = false;
+        RunSeconds(c.played / 2);
+        PrefsStore::Flush();
+        const std::string onDiskBefore = FileText(PrefsStore::filePath());
+        EXPECT_EQ(PrefsStore::GetString("currentGame"), before) << c.what << ": nothing is saved without a move";
         Drag(0, 0, 0);
-        EXPECT_EQ(PrefsStore::GetString("currentGame") != before, c.saved) << c.played << " s";
+        EXPECT_EQ(PrefsStore::GetString("currentGame") != before, c.saved) << c.what;
         if (c.saved) {
-            EXPECT_LT(gm.tAutoSave, 0.5f);
             const Json saved = Json::parse(PrefsStore::GetString("currentGame"));
-            EXPECT_EQ(saved["score"], 2);
-            EXPECT_EQ(saved["grid"][0][0], 5);
+            EXPECT_EQ(saved["score"], 2) << c.what;
+            EXPECT_EQ(saved["grid"][0][0], 5) << c.what;
+            EXPECT_EQ(saved["box"], Json(gm.boxPieceId)) << c.what << ": the new hand";
+            EXPECT_NE(saved["box"][0], -1) << c.what;
+            EXPECT_NE(FileText(PrefsStore::filePath()), onDiskBefore) << c.what << ": flushed";
+            EXPECT_NE(JsonRead::Parse(FileText(PrefsStore::filePath())).value("currentGame", ""), before) << c.what;
         }
     }
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "Device.h"
@@ -71,6 +73,14 @@ protected:
     }
 
     // A fresh store that has seen the tutorial, optionally with a saved game.
+    // What a file holds on disk now ("" when it is missing).
+    static std::string FileText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     static void PrepareStore(const std::string& currentGame = "") {
         PrefsStore::SetInt("tutorial", 1);
         if (!currentGame.empty()) PrefsStore::SetString("currentGame", currentGame);

@@ -31,6 +31,91 @@ TEST_F(GameSceneTest, CreationSetsTheSwitchesAndMovesAnOldBestIntoTheScores) {
     EXPECT_EQ(gm.boardPadding, (Vec2{0, -100}));
 }
 
+// An old best meeting a newer record: the record's period bests and standings stay, and the
+// all-time best is the higher of the two.
+TEST_F(GameSceneTest, AnOldBestJoinsAnExistingRecordOnlyWhereItIsHigher) {
+    struct Case {
+        const char* what;
+        const char* record;
+        const char* stored;
+        int best;
+    };
+    const Case cases[] = {
+        {"higher record", R"({"alltime":"90","daily":{"score":"12","date":"2026-12-23"}})",
+         R"({"alltime":"90","daily":{"score":"12","date":"2026-12-23"}})", 90},
+        {"lower record", R"({"alltime":"40","monthly":{"score":"40","date":"12"}})",
+         R"({"alltime":57,"monthly":{"score":"40","date":"12"}})", 57},
+        {"standing only", R"({"alltime":{"rank":5,"top":3}})", R"({"alltime":57})", 57},
+        {"unreadable record", "not json", R"({"alltime":57})", 57},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        PrepareStore();
+        PrefsStore::SetString("scores", c.record);
+        PrefsStore::SetInt("bestScore", 57);
+        StartGame();
+        EXPECT_FALSE(PrefsStore::HasKey("bestScore")) << c.what;
+        EXPECT_EQ(PrefsStore::GetString("scores"), c.stored) << c.what;
+        EXPECT_EQ(ScoreManager::bestAllTimeScore, c.best) << c.what;
+    }
+}
+
+// A saved game deleted for good is gone from the disk at once: a kill right after a new game or
+// the tutorial's end must not bring the old game (or the tutorial) back at the next launch.
+TEST_F(GameSceneTest, KeysDeletedForGoodReachTheDiskAtOnce) {
+    const std::string saved = GameManager::SavedGameText(5, BoardGrid{}, {1, 2, 3});
+    struct Case {
+        const char* what;
+        void (*act)(GameManager&);
+    };
+    const Case cases[] = {
+        {"new game from the pause menu", [](GameManager& gm) { gm.NewGame(true); }},
+        {"new game after a loss", [](GameManager& gm) { gm.NewGame(false); }},
+        {"end of the tutorial", [](GameManager& gm) { gm.EndTutorial(); }},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        PrepareStore(saved);
+        GameManager& gm = StartGame();
+        PrefsStore::Flush();
+        ASSERT_TRUE(JsonRead::Parse(FileText(PrefsStore::filePath())).contains("currentGame")) << c.what;
+        c.act(gm);
+        const Json onDisk = JsonRead::Parse(FileText(PrefsStore::filePath()));
+        ASSERT_TRUE(onDisk.is_object()) << c.what;
+        EXPECT_FALSE(onDisk.contains("currentGame")) << c.what;
+        EXPECT_EQ(onDisk.value("tutorial", 0), 1) << c.what;
+    }
+}
+
+// Over 200 deals every one of the 19 shapes turns up in every slot (with a fair draw the chance
+// that one does not is below 1e-4), so a deal that can never give some id is caught.
+TEST_F(GameSceneTest, DealsGiveEveryShapeInEverySlot) {
+    PrepareStore();
+    GameManager& gm = StartGame();
+    std::array<std::array<bool, 19>, 3> seen{};
+    for (int deal = 0; deal < 200; ++deal) {
+        gm.StartSequence(gm.GenerateHand());
+        for (std::size_t slot = 0; slot < 3; ++slot) {
+            ASSERT_GE(gm.boxPieceId[slot], 0);
+            ASSERT_LT(gm.boxPieceId[slot], 19);
+            seen[slot][static_cast<std::size_t>(gm.boxPieceId[slot])] = true;
+        }
+        RunSeconds(0.35f);
+    }
+    for (std::size_t slot = 0; slot < 3; ++slot)
+        for (std::size_t id = 0; id < 19; ++id) EXPECT_TRUE(seen[slot][id]) << "slot " << slot << " never got " << id;
+}
+
+// A checkerboard whose top-left cell has the first colour.
+TEST_F(GameSceneTest, TheBoardIsACheckerboardStartingWithTheFirstColour) {
+    PrepareStore();
+    GameManager& gm = StartGame();
+    ASSERT_NE(gm.baseColorCell[0], gm.baseColorCell[1]);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y)
+            EXPECT_EQ(gm.cellImgs[x][y]->color, gm.baseColorCell[(x + y) % 2]) << x << "," << y;
+}
+
 TEST_F(GameSceneTest, AFreshGameDealsThreePiecesATenthOfASecondApart) {
     PrepareStore();
     GameManager& gm = StartGame();
@@ -136,6 +221,10 @@ TEST_F(GameSceneTest, UnusableRecordsAreDeletedAndAFreshGameIsDealt) {
                                         "," + row + "," + row + "," + row + "," + row + R"(],"box":[1,2,3]})",
          true, 3},
         {"fractions are cut", R"({"score":12.9,"grid":)" + grid + R"(,"box":[1.7,2,3]})", true, 12},
+        {"score at the bound", R"({"score":100000000,"grid":)" + grid + R"(,"box":[1,2,3]})", true, 100000000},
+        {"score over the bound", R"({"score":100000001,"grid":)" + grid + R"(,"box":[1,2,3]})", false, 0},
+        {"score beyond int", R"({"score":"99999999999999999999","grid":)" + grid + R"(,"box":[1,2,3]})", false, 0},
+        {"score 1e10", R"({"score":1e10,"grid":)" + grid + R"(,"box":[1,2,3]})", false, 0},
     };
     for (const Case& c : cases) {
         Restart();

@@ -193,6 +193,10 @@ const std::string kPaddedAnswer = R"({"a":{"r":1,"t":1},"pad":")" + std::string(
 
 Options Hanging() { return Options::InMode("hang"); }
 
+const std::string kLongestId(64, 'q');
+const std::string kTooLongId(65, 'q');
+Options AnsweringId(const std::string& id) { return Options::Answering({R"({"p":")" + id + R"(","m":{"r":3,"t":9}})"}); }
+
 const AnswerCase kAnswers[] = {
     {"NumbersAsTextsAndANumericId", std::nullopt, std::nullopt, Options::Answering({R"({"p":12345,"a":{"r":"7","t":"1.9"}})"}),
      "?p=&s=0&at", "12345", R"({"alltime":{"rank":"7","top":"1"}})", {7, 1, 0, 0}},
@@ -206,11 +210,20 @@ const AnswerCase kAnswers[] = {
      R"({"alltime":"90","monthly":{"score":"60","date":"12"}})",
      Options::Answering({R"({"a":{"r":5,"t":6},"m":{"r":7,"t":8}})"}), "?p=abc&at", "abc",
      R"({"alltime":"90","monthly":{"score":"60","date":"12","rank":"7","top":"8"}})", {5, 6, 7, 8}},
+    // Ids go into every address: one longer than 64 characters is taken as no id at all.
+    {"IdOf64Characters", std::nullopt, "{}", AnsweringId(kLongestId), "?p=&at", kLongestId,
+     R"({"monthly":{"rank":"3","top":"9"}})", {0, 0, 3, 9}},
+    {"IdOver64CharactersIsIgnored", std::nullopt, "{}", AnsweringId(kTooLongId), "?p=&at", "(none)",
+     R"({"monthly":{"rank":"3","top":"9"}})", {0, 0, 3, 9}},
+    {"StoredIdOver64CharactersIsNotSent", kTooLongId, "{}", AnsweringId("fresh7"), "?p=&at", "fresh7",
+     R"({"monthly":{"rank":"3","top":"9"}})", {0, 0, 3, 9}},
     {"NullAndJunkMembers", std::nullopt, std::nullopt, Options::Answering({R"({"p":null,"a":{"r":null,"t":"abc"},"m":"x"})"}),
      "?p=&s=0&at", "(none)", R"({"alltime":{"top":"0"}})", {0, 0, 0, 0}},
     // Failures leave the id, the record and the ranks as they were.
     {"ServerError", "abc", kRanked, Options::Answering({R"({"p":"new","a":{"r":1,"t":1}})"}, 500), "?p=abc&at", "abc",
      kRanked, kRankedStanding},
+    {"RedirectWithAnAnswer", "abc", kRanked, Options::Answering({R"({"p":"new","a":{"r":1,"t":1}})"}, 302),
+     "?p=abc&at", "abc", kRanked, kRankedStanding},
     {"NeverAnswers", "abc", kRanked, Hanging(), "?p=abc&at", "abc", kRanked, kRankedStanding},
     {"NobodyListens", "abc", kRanked, std::nullopt, "", "abc", kRanked, kRankedStanding},
     {"EmptyBody", "abc", kRanked, Options::Answering({""}), "?p=abc&at", "abc", kRanked, kRankedStanding},

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "PieceGenerator.h"
+#include "Random.h"
 
 namespace {
 int BlockCount(const PieceShape& shape) {
@@ -43,4 +46,23 @@ TEST(PieceCatalogue, CornersHaveTheirGapWhereTheTableSays) {
     EXPECT_FALSE(IsBlock(pieces[14], 0, 2));  // "111" / "001" / "001"
     EXPECT_FALSE(IsBlock(pieces[15], 0, 0));  // "001" / "001" / "111"
     EXPECT_FALSE(IsBlock(pieces[16], 2, 2));  // "111" / "100" / "100"
+}
+
+// Every id equally likely: a chi-square test over a million draws with a fixed seed, at the 0.1 %
+// level for 18 degrees of freedom. An id never drawn (or drawn twice as often) fails it by far.
+TEST(PieceCatalogue, DealsEveryShapeEquallyOften) {
+    constexpr int kDraws = 1'000'000;
+    const int count = static_cast<int>(PieceGenerator::Catalogue().size());
+    std::array<int, 19> drawn{};
+    Random::Seed(20261223);
+    for (int i = 0; i < kDraws; ++i) {
+        const int id = DrawPieceId(count);
+        ASSERT_GE(id, 0);
+        ASSERT_LT(id, count);
+        ++drawn[static_cast<std::size_t>(id)];
+    }
+    const double expected = double(kDraws) / count;
+    double chiSquare = 0;
+    for (int n : drawn) chiSquare += (n - expected) * (n - expected) / expected;
+    EXPECT_LT(chiSquare, 42.31) << "draws per id: " << ::testing::PrintToString(drawn);
 }

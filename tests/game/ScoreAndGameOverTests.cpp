@@ -140,6 +140,9 @@ TEST_F(GameSceneTest, AFinalScoreThatBeatABestNamesTheLongestPeriod) {
         {true, true, true, true, "NEW BEST: 42"},
         {false, false, false, true, "NEW DAILY BEST: 42"},
         {false, false, true, false, "NEW WEEKLY BEST: 42"},
+        {false, true, true, false, "NEW MONTHLY BEST: 42"},
+        {false, false, true, true, "NEW WEEKLY BEST: 42"},
+        {true, false, false, true, "NEW BEST: 42"},
         {false, false, false, false, "Current Best: 99"},
     };
     for (const Case& c : cases) {
@@ -159,6 +162,52 @@ TEST_F(GameSceneTest, AFinalScoreThatBeatABestNamesTheLongestPeriod) {
         int gongs = 0;
         for (const Json& s : trace.events("sound")) gongs += s.value("name", "") == "gong" ? 1 : 0;
         EXPECT_EQ(gongs, c.allTime || c.monthly || c.weekly || c.daily ? 1 : 0) << c.line;
+    }
+}
+
+// The lose screen takes about 2.5 s to arrive; a tap before that opens nothing, one after it opens
+// the final score with its interstitial.
+TEST_F(GameSceneTest, TheFinalScoreOpensOnlyForATapAfterTheLoseScreenHasArrived) {
+    struct Case {
+        float tapAfter;
+        bool opens;
+    };
+    for (const Case& c : {Case{2.35f, false}, Case{2.65f, true}}) {
+        Restart();
+        TraceCapture trace;
+        OrvoManager::Initialize();
+        StaticData::gameHasStarted = true;
+        PrepareStore(SavedGame(40, kCrowded, {17, 4, 17}));
+        GameManager& gm = StartGame();
+        Drag(1, 0, 0);
+        ASSERT_TRUE(gm.gameEnded);
+        RunSeconds(c.tapAfter);
+        gm.ShowFinalScore();
+        RunSeconds(1);
+        EXPECT_EQ(HostCalls(trace, "ShowInterstitial"), c.opens ? 1 : 0) << c.tapAfter << " s";
+        EXPECT_EQ(TextOf("finalScoreText") == "42", c.opens) << c.tapAfter << " s";
+    }
+}
+
+// The clear sounds of a column and a row come at four times their blocks' delays (within the frame
+// that a wait ends in), as the game schedules them, not only as the wave computes them.
+TEST_F(GameSceneTest, AClearSoundsAtFourTimesItsBlocksDelays) {
+    TraceCapture trace;
+    PrepareStore(SavedGame(0, {"....1.....", "....1.....", "....1.....", "....1.....", "1111.11111", "....1.....",
+                               "....1.....", "....1.....", "....1.....", "....1....."},
+                           {4, -1, 17}));
+    StartGame();
+    Drag(0, 4, 4);
+    const double laidAt = Time::time();
+    RunSeconds(1);
+    std::vector<double> times;
+    for (const Json& s : trace.events("sound"))
+        if (s.value("name", "") == "destroy" && s.value("volume", 0.0) == 0.5) times.push_back(s.value("t", 0.0) - laidAt);
+    const std::vector<double> expected{0.04, 0.12, 0.20, 0.28, 0.36, 0.44, 0.52, 0.64, 0.72};
+    ASSERT_EQ(times.size(), expected.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_GE(times[i], expected[i] - 0.002) << "sound " << i;
+        EXPECT_LT(times[i], expected[i] + kFrame + 0.002) << "sound " << i;
     }
 }
 

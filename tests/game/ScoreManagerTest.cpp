@@ -68,6 +68,10 @@ TEST_F(ScoreManagerLoad, ReadsTheBestsOfTheCurrentPeriodsLeniently) {
          {12, 77, 0, 0, 0, 0, 0, 5}},
         {"periods without a date or of the wrong kind", R"({"daily":"40","weekly":{"score":"60"},"monthly":[60]})",
          {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"bests beyond any real game count as none",
+         R"({"alltime":1e10,"daily":{"score":"99999999999999999999","date":"2026-12-18"},)"
+         R"("weekly":{"score":100000001,"date":"51"},"monthly":{"score":100000000,"date":"12"}})",
+         {0, 0, 0, 100000000, 0, 0, 0, 0}},
         {"not JSON", "{\"alltime\":\"90\"", {0, 0, 0, 0, 0, 0, 0, 0}},
         {"not an object", "[90]", {0, 0, 0, 0, 0, 0, 0, 0}},
     };

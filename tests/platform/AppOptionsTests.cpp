@@ -62,6 +62,9 @@ TEST(AppOptions, RejectsBadOptionsNamingThem) {
         {{"--dt", "2"}, "--dt"},
         {{"--dt", "1/60"}, "--dt"},
         {{"--dt", "nan"}, "--dt"},
+        {{"--dt", "1e-46"}, "--dt"},  // 0 in single precision: a wait would never end
+        {{"--dt", "1e-40"}, "--dt"},  // a denormal
+        {{"--dt", "0.00009"}, "--dt"},
         {{"--dt"}, "--dt"},
         {{"--screen", "720"}, "--screen"},
         {{"--screen", "0x100"}, "--screen"},

@@ -10,6 +10,42 @@ TEST(JsonRead, ParseGivesADiscardedValueForBadText) {
         EXPECT_TRUE(JsonRead::Parse(bad).is_discarded()) << bad;
 }
 
+namespace {
+std::string Nested(int depth, const char* open, const char* close, const std::string& inner = "1") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+std::string ObjectWithMembers(int count) {
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    return text + "}";
+}
+}  // namespace
+
+// Texts deep enough to overflow the stack when copied, or large enough to take seconds to read,
+// are bad input; everything the game itself writes is far inside the bounds.
+TEST(JsonRead, ParseRefusesTextsTooDeepOrTooLarge) {
+    struct Case {
+        std::string name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"arrays 512 deep", Nested(511, "[", "]"), true},
+        {"arrays 514 deep", Nested(514, "[", "]"), false},
+        {"objects 514 deep", Nested(514, "{\"a\":", "}"), false},
+        {"arrays 100000 deep", Nested(100000, "[", "]"), false},
+        {"deep inside a good member", "{\"ok\":1,\"deep\":" + Nested(5000, "[", "]") + "}", false},
+        {"10000 members", ObjectWithMembers(10000), true},
+        {"10001 members", ObjectWithMembers(10001), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(!JsonRead::Parse(c.text).is_discarded(), c.accepted) << c.name;
+}
+
 TEST(JsonRead, MemberAndElementTreatNullAsAbsent) {
     const Json doc = JsonRead::Parse(R"({"a":1,"n":null,"list":[5,null]})");
     ASSERT_NE(JsonRead::Member(doc, "a"), nullptr);

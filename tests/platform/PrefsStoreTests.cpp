@@ -134,6 +134,47 @@ TEST_F(PrefsStoreTest, UnreadableFileIsMovedAside) {
     EXPECT_EQ(FileText(), R"({"sound":0})");
 }
 
+// Files the game could never have written: huge, too deep to copy safely, too many members to read
+// quickly. Each is kept aside like any unreadable file, and the game starts with an empty store.
+TEST_F(PrefsStoreTest, FilesBeyondTheGamesOwnBoundsAreMovedAside) {
+    struct Case {
+        std::string name;
+        std::string text;
+        const char* reason;
+    };
+    std::string deep = R"({"sound":)";
+    for (int i = 0; i < 100000; ++i) deep += "[";
+    for (int i = 0; i < 100000; ++i) deep += "]";
+    deep += "}";
+    std::string manyKeys = "{";
+    for (int i = 0; i < 20000; ++i) manyKeys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    manyKeys += "}";
+    const Case cases[] = {
+        {"over 1 MiB", R"({"sound":1,"pad":")" + std::string(1024 * 1024, 'x') + R"("})", "is too large"},
+        {"100000 levels deep", deep, "is not JSON"},
+        {"20000 keys", manyKeys, "is not JSON"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        folder.Write("prefs.json", c.text);
+        EXPECT_TRUE(PrefsStore::Open(folder.path().string())) << c.name;
+        const std::string aside = "prefs.json.corrupt-" + std::to_string(++n);
+        EXPECT_FALSE(PrefsStore::HasKey("sound")) << c.name;
+        EXPECT_EQ(folder.Read(aside), c.text) << c.name;
+        const auto logged = trace.logLines(aside);
+        ASSERT_EQ(logged.size(), 1u) << c.name;
+        EXPECT_NE(logged[0].find(c.reason), std::string::npos) << logged[0];
+    }
+}
+
+// A data folder whose files cannot even be looked at (here a path longer than the system allows)
+// ends the opening with a log line instead of retrying the same failing name for ever.
+TEST_F(PrefsStoreTest, AFolderThatCannotBeReachedFailsTheOpening) {
+    const std::string tooLong = (folder.path() / std::string(5000, 'd')).string();
+    EXPECT_FALSE(PrefsStore::Open(tooLong));
+    EXPECT_EQ(trace.logLines("cannot reach").size(), 1u);
+}
+
 TEST_F(PrefsStoreTest, MembersOtherThanNumbersAndStringsAreDropped) {
     folder.Write("prefs.json", R"({"a":1,"b":[1],"c":{"x":1},"d":true,"e":null,"f":"s","g":2.7})");
     Open();

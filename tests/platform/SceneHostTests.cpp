@@ -106,7 +106,7 @@ TEST_F(SceneHostTest, ADestroyedComponentGetsNoMoreCalls) {
     RunFrames(2);
     EXPECT_EQ(TakeCalls(), (Calls{"first:update", "first:update"}));
     SceneHost::ApplicationPause(true);
-    EXPECT_EQ(TakeCalls(), (Calls{"first:pause", "hidden:pause"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"first:pause"}));
 }
 
 TEST_F(SceneHostTest, ALoadReplacesTheSceneWhenTheFrameEndsAndItsFirstFrameIsTraced) {
@@ -186,10 +186,31 @@ TEST_F(SceneHostTest, PausingReachesEveryComponentAndFlushesThePreferences) {
     TakeCalls();
     PrefsStore::SetInt("probe", 1);
     SceneHost::ApplicationPause(true);
-    EXPECT_EQ(TakeCalls(), (Calls{"first:pause", "second:pause", "hidden:pause"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"first:pause", "second:pause"})) << "hidden has not started";
     EXPECT_TRUE(std::filesystem::exists(PrefsStore::filePath()));
     SceneHost::ApplicationPause(false);
-    EXPECT_EQ(TakeCalls(), (Calls{"first:resume", "second:resume", "hidden:resume"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"first:resume", "second:resume"}));
+}
+
+// Between a scene's load and its first frame its components exist but have not started: a pause
+// then reaches only what had started (here the persistent object), never the new scene's.
+TEST_F(SceneHostTest, APauseBetweenASceneLoadAndItsStartSkipsTheNewComponents) {
+    StartScenes({"a", "b"});
+    SceneObject& first = *SceneManager::active().Find("first");
+    SceneManager::DontDestroyOnLoad(first);
+    RunFrames(1);
+    first.GetComponent<Lifecycle>()->onUpdate = [](Lifecycle& self) {
+        SceneManager::LoadScene("b");
+        self.onUpdate = nullptr;
+    };
+    RunFrames(1);
+    TakeCalls();
+    SceneHost::ApplicationPause(true);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:pause"}));
+    SceneHost::ApplicationPause(false);
+    RunFrames(1);
+    SceneHost::ApplicationPause(true);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:resume", "b:start", "first:update", "b:update", "first:pause", "b:pause"}));
 }
 
 TEST_F(SceneHostTest, ShutdownEndsPersistentObjectsToo) {

@@ -84,6 +84,14 @@ TEST(ScriptCommand, HostDataIsTheRestOfTheLine) {
     }
 }
 
+TEST(ScriptCommand, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    auto c = ParseOk("\xEF\xBB\xBFwait 1000000\nframes 2\n");
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].op, ScriptOp::Wait);
+    EXPECT_EQ(c[0].seconds, 1000000);
+    EXPECT_EQ(c[1].line, 2);
+}
+
 TEST(ScriptCommand, RejectsBadLinesNamingTheLine) {
     struct Case {
         std::string text;
@@ -95,6 +103,8 @@ TEST(ScriptCommand, RejectsBadLinesNamingTheLine) {
         {"wait\n", 1, "wait SECONDS"},
         {"wait -1\n", 1, "wait SECONDS"},
         {"wait 1s\n", 1, "wait SECONDS"},
+        {"wait 1e300\n", 1, "wait SECONDS"},  // would overflow the frame count into no frames at all
+        {"wait 1000001\n", 1, "wait SECONDS"},
         {"frames 2.5\n", 1, "frames N"},
         {"frames -1\n", 1, "frames N"},
         {"\n\nuntil-scene\n", 3, "until-scene INDEX"},
