@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HostBridge.h"
+#include "HostMessageQueue.h"
 #include "Scene.h"
 #include "SceneHost.h"
 #include "Settings.h"
@@ -90,12 +91,12 @@ TEST_F(HostMessagesTest, DeliveredInOrderToLiveObjectsShownOrNot) {
     HostBridge::PostMessage("AdManager", "OnRewardedLoaded", "2");
     EXPECT_TRUE(received.empty()) << "messages wait for the engine to deliver them";
 
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_EQ(received, (std::vector<std::string>{"AdManager.OnRewardedLoaded(1)",
                                                   "OrvoManager.RemoteConfigCallback({\"k\":1})",
                                                   "AdManager.OnRewardedClosed()", "AdManager.OnRewardedLoaded(2)"}));
     received.clear();
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_TRUE(received.empty()) << "each message is delivered once";
 }
 
@@ -105,7 +106,7 @@ TEST_F(HostMessagesTest, UndeliverableMessagesAreLoggedAndTheRestGoOn) {
     HostBridge::PostMessage("Nobody", "OnRewardedLoaded", "");
     HostBridge::PostMessage("AdManager", "NoSuchHandler", "");
     HostBridge::PostMessage("AdManager", "OnRewardedLoaded", "after");
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_EQ(received, std::vector<std::string>{"AdManager.OnRewardedLoaded(after)"});
     EXPECT_EQ(trace.logLines("\"Nobody\"").size(), 1u);
     EXPECT_EQ(trace.logLines("NoSuchHandler").size(), 1u);
@@ -117,9 +118,9 @@ TEST_F(HostMessagesTest, MessagePostedDuringDeliveryWaitsForTheNextFrame) {
         if (data == "a") HostBridge::PostMessage("AdManager", "OnRewardedCompleted", "b");
     });
     HostBridge::PostMessage("AdManager", "OnRewardedCompleted", "a");
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_EQ(received, std::vector<std::string>{"completed a"});
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_EQ(received, (std::vector<std::string>{"completed a", "completed b"}));
 }
 
@@ -134,10 +135,10 @@ TEST_F(HostMessagesTest, MessagesFromOtherThreadsKeepTheirOrder) {
     std::thread a(post, "A");
     std::thread b(post, "B");
     // Delivery runs while the threads are still posting, as between frames of a running game.
-    for (int frame = 0; frame < 50; ++frame) HostBridge::DeliverMessages();
+    for (int frame = 0; frame < 50; ++frame) HostMessages::Deliver();
     a.join();
     b.join();
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
 
     ASSERT_EQ(fromA.size(), std::size_t(kEach));
     ASSERT_EQ(fromB.size(), std::size_t(kEach));
