@@ -64,7 +64,7 @@ protected:
 }  // namespace
 
 TEST_F(AudioTest, ClipLengthWithoutADevice) {
-    Audio::Open(false);
+    Audio::OpenSilent();
     EXPECT_NEAR(Audio::ClipLength("audio/half.wav"), 0.5f, 1e-3f);
     EXPECT_NEAR(Audio::ClipLength("audio/stereo.wav"), 1.5f, 1e-3f);
     EXPECT_EQ(Audio::ClipLength("audio/broken.wav"), 0);
@@ -73,7 +73,7 @@ TEST_F(AudioTest, ClipLengthWithoutADevice) {
 }
 
 TEST_F(AudioTest, SilentChannelPlaysForTheClipsLengthInGameTime) {
-    Audio::Open(false);
+    Audio::OpenSilent();
     auto channel = Audio::CreateChannel();
     EXPECT_FALSE(channel->isPlaying());
     channel->SetClip("audio/half.wav");
@@ -106,7 +106,7 @@ TEST_F(AudioTest, SilentChannelPlaysForTheClipsLengthInGameTime) {
 }
 
 TEST_F(AudioTest, SilentChannelWithNothingToPlay) {
-    Audio::Open(false);
+    Audio::OpenSilent();
     auto channel = Audio::CreateChannel();
     for (const char* clip : {"", "audio/missing.wav", "audio/broken.wav"}) {
         channel->SetClip(clip);
@@ -121,7 +121,7 @@ TEST_F(AudioTest, DeviceChannelsAgreeWithSilentOnes) {
     const char* old = getenv("SDL_AUDIODRIVER");
     const std::string oldDriver = old ? old : "";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Audio::Open(true);
+    Audio::OpenDevice();
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
