@@ -6,6 +6,7 @@
 
 #include "HostBridge.h"
 #include "HostMessageQueue.h"
+#include "HostTransport.h"
 #include "Scene.h"
 #include "SceneHost.h"
 #include "Settings.h"
@@ -41,6 +42,55 @@ TEST(HostBridge, CallsAreRecordedInTheTrace) {
     }
     EXPECT_EQ(got, expected);
     EXPECT_EQ(trace.logLines("Vibrate").size(), 1u);
+}
+
+namespace {
+// Stands where the Java bridge will: remembers what reached it and answers with values of its own.
+class FakeTransport final : public HostTransport {
+public:
+    explicit FakeTransport(std::vector<std::string>& calls) : calls_(calls) {}
+    int CreateObject(const std::string& className) override {
+        calls_.push_back("new " + className);
+        return 41;
+    }
+    void Call(int object, const std::string& method, std::span<const HostArg> args) override {
+        calls_.push_back(Describe(object, method, args));
+    }
+    bool CallBool(int object, const std::string& method, std::span<const HostArg> args) override {
+        calls_.push_back(Describe(object, method, args));
+        return true;
+    }
+    std::string CallString(int object, const std::string& method, std::span<const HostArg> args) override {
+        calls_.push_back(Describe(object, method, args));
+        return "answer";
+    }
+
+private:
+    static std::string Describe(int object, const std::string& method, std::span<const HostArg> args) {
+        std::string out = std::to_string(object) + "." + method + "(";
+        for (const HostArg& arg : args)
+            out += std::holds_alternative<int>(arg) ? std::to_string(std::get<int>(arg)) + " "
+                                                    : "'" + std::get<std::string>(arg) + "' ";
+        return out + ")";
+    }
+    std::vector<std::string>& calls_;
+};
+}  // namespace
+
+TEST(HostBridge, CallsAndTheirAnswersGoThroughTheInstalledTransport) {
+    std::vector<std::string> calls;
+    HostBridge::SetTransport(std::make_unique<FakeTransport>(calls));
+    const int object = HostBridge::CreateObject("games.example.Host");
+    HostBridge::Call(object, "IAP", {990000, std::string("EUR")});
+    const bool connected = HostBridge::CallBool(object, "getConnected");
+    const std::string area = HostBridge::CallString(object, "GetSafeArea", {std::string("top")});
+    HostBridge::SetTransport(nullptr);
+
+    EXPECT_EQ(object, 41);
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(area, "answer");
+    EXPECT_EQ(calls, (std::vector<std::string>{"new games.example.Host", "41.IAP(990000 'EUR' )",
+                                               "41.getConnected()", "41.GetSafeArea('top' )"}));
 }
 
 namespace {
@@ -146,4 +196,23 @@ TEST_F(HostMessagesTest, MessagesFromOtherThreadsKeepTheirOrder) {
         ASSERT_EQ(fromA[std::size_t(i)], i);
         ASSERT_EQ(fromB[std::size_t(i)], i);
     }
+}
+
+// The host's own threads post; the scene hears it on the main thread, in the frame that follows.
+TEST_F(HostMessagesTest, MessageFromAnotherThreadArrivesOnTheMainThreadInTheNextFrame) {
+    std::vector<std::string> data;
+    std::vector<std::thread::id> threads;
+    ads->RegisterMessageHandler("OnPurchase", [&](const std::string& d) {
+        data.push_back(d);
+        threads.push_back(std::this_thread::get_id());
+    });
+    std::thread host([] {
+        for (const char* d : {"first", "second", "third"}) HostBridge::PostMessage("AdManager", "OnPurchase", d);
+    });
+    host.join();
+    EXPECT_TRUE(data.empty()) << "delivered before any frame ran";
+
+    SceneHost::RunFrame(1.0f / 60);
+    EXPECT_EQ(data, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
 }
