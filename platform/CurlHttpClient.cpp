@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Log.h"
@@ -78,8 +78,8 @@ public:
     std::shared_ptr<HttpRequest> Get(const std::string& url) override {
         auto request = std::make_shared<HttpRequest>();
         if (const std::string host = HostOf(url); IsPlaceholderHost(host)) {
-            // Finished at the next poll, as a failed transfer would be: a request never ends
-            // inside the call that starts it.
+            // Finished at the next poll, no sooner than the failed name lookup it stands for,
+            // so a run that replays keeps its frames.
             refused_.emplace_back(request, host);
             return request;
         }
