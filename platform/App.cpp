@@ -11,20 +11,18 @@
 
 #include "AppOptions.h"
 #include "Audio.h"
-#include "CurlHttpClient.h"
+#include "Backends.h"
+#include "DataFolder.h"
 #include "Device.h"
 #include "DeviceLanguage.h"
-#include "DeviceOpenUrl.h"
 #include "DrawTarget.h"
 #include "EventPump.h"
 #include "Fonts.h"
-#include "Http.h"
 #include "LocalClock.h"
 #include "PrefsStore.h"
 #include "Random.h"
 #include "SceneHost.h"
 #include "ScriptDriver.h"
-#include "SettledHttpClient.h"
 #include "Settings.h"
 #include "Time.h"
 #include "Trace.h"
@@ -41,14 +39,6 @@ constexpr int kWindowHeight = 960;
 // Set by SIGINT and SIGTERM in headless runs (a window gets them as SDL_QUIT instead).
 volatile std::sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }
-
-std::string DefaultDataDir() {
-    char* path = SDL_GetPrefPath("zelto", "zelto");
-    if (!path) return {};
-    std::string dir = path;
-    SDL_free(path);
-    return dir;
-}
 
 class Application final : public ScriptHost {
 public:
@@ -86,9 +76,8 @@ bool Application::Start(std::string& error) {
     if (options_.now) LocalClock::SetStart(*options_.now);
     if (!options_.scoreServer.empty()) Settings::SetScoreServer(options_.scoreServer);
     if (!options_.contentDir.empty()) Settings::SetContentDir(options_.contentDir);
-    Device::SetUrlOpening(!options_.headless);
 
-    std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    std::string dataDir = options_.dataDir.empty() ? SystemDataFolder() : options_.dataDir;
     if (dataDir.empty()) {
         error = std::string("no folder for the game's data: ") + SDL_GetError();
         return false;
@@ -98,6 +87,10 @@ bool Application::Start(std::string& error) {
         error = "cannot write the trace file '" + options_.trace + "'";
         return false;
     }
+    // The trace is open by now, so what the backends log on opening (a missing sound device) reaches it.
+    HttpLimits httpLimits;
+    httpLimits.caBundle = Settings::caBundle();
+    InstallBackends(options_.headless ? HeadlessBackends() : DeviceBackends(), httpLimits);
     if (!PrefsStore::Open(dataDir)) {
         error = "cannot keep the game's data in '" + dataDir + "'";
         return false;
@@ -105,12 +98,6 @@ bool Application::Start(std::string& error) {
     // A window gets a new game each run; a headless run must replay exactly.
     auto wallSeed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::Seed(options_.seed ? *options_.seed : options_.headless ? 0 : wallSeed);
-    Audio::Open(!options_.headless);
-
-    HttpLimits limits;
-    limits.caBundle = Settings::caBundle();
-    std::unique_ptr<HttpClient> http = MakeCurlHttpClient(limits);
-    Http::SetClient(options_.headless ? MakeSettledHttpClient(std::move(http), limits) : std::move(http));
 
     if (options_.headless) {
         Screen::SetSize(options_.screenWidth ? options_.screenWidth : kHeadlessWidth,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Log.h"
+#include "QuietSoundLibraries.h"
 #include "Settings.h"
 #include "Time.h"
 
@@ -168,15 +169,17 @@ float ClipLength(const std::string& clip) {
     return length;
 }
 
-void Open(bool withDevice) {
+void OpenDevice() {
     Close();
-    if (!withDevice) return;
+    // The sound libraries SDL probes report a missing device at length on standard error;
+    // the one line below says all a player needs.
+    QuietSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("audio: no sound device, playing silently: ") + SDL_GetError());
+        Log::Info(std::string("audio: no sound device, the game plays silently (") + SDL_GetError() + ")");
         return;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Info(std::string("audio: cannot open the sound device, playing silently: ") + Mix_GetError());
+        Log::Info(std::string("audio: no sound device, the game plays silently (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -185,6 +188,8 @@ void Open(bool withDevice) {
     m.taken.assign(kMixerChannels, false);
     m.open = true;
 }
+
+void OpenSilent() { Close(); }
 
 void Close() {
     Mixer& m = mixer();

@@ -1,7 +1,7 @@
 #pragma once
-// Audio channels. A clip is named by its path under content/ ("audio/gong.wav"). On desktop the
-// channels play through the sound device; headless runs use silent channels that keep the same
-// state (and clip lengths) without a device.
+// Audio channels. A clip is named by its path under content/ ("audio/gong.wav"). With a sound
+// device open the channels play through it; without one they are silent channels that keep the
+// same state (and clip lengths). Which of the two a run gets is chosen once at start.
 
 #include <memory>
 #include <string>
@@ -25,7 +25,9 @@ std::unique_ptr<AudioChannel> CreateChannel();
 // Length of a clip in seconds; 0 for a clip that cannot be read.
 float ClipLength(const std::string& clip);
 
-// Engine side: opens the sound device (false: silent channels from then on).
-void Open(bool withDevice);
+// Engine side. Opens the sound device, or says in one log line that the game plays silently.
+void OpenDevice();
+// Silent channels from now on, whatever the machine has.
+void OpenSilent();
 void Close();
 }  // namespace Audio

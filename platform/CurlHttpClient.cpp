@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Log.h"
@@ -31,6 +33,30 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
     return bytes;
 }
 
+// Names under .invalid are reserved never to exist, so the shipped placeholder score address can
+// be refused with a plain reason instead of a name lookup that can only fail.
+bool IsPlaceholderHost(const std::string& host) {
+    constexpr std::string_view kReserved = ".invalid";
+    if (host.size() < kReserved.size()) return false;
+    std::string tail = host.substr(host.size() - kReserved.size());
+    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail == kReserved;
+}
+
+std::string HostOf(const std::string& url) {
+    std::string host;
+    if (CURLU* parsed = curl_url()) {
+        char* part = nullptr;
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+            host = part;
+            curl_free(part);
+        }
+        curl_url_cleanup(parsed);
+    }
+    return host;
+}
+
 class CurlHttpClient final : public HttpClient {
 public:
     explicit CurlHttpClient(HttpLimits limits) : limits_(std::move(limits)) {
@@ -45,11 +71,18 @@ public:
             curl_easy_cleanup(transfer->easy);
             transfer->request->Finish(0, "request cancelled", "");
         }
+        for (auto& [request, host] : refused_) request->Finish(0, "request cancelled", "");
         if (multi_) curl_multi_cleanup(multi_);
     }
 
     std::shared_ptr<HttpRequest> Get(const std::string& url) override {
         auto request = std::make_shared<HttpRequest>();
+        if (const std::string host = HostOf(url); IsPlaceholderHost(host)) {
+            // Finished at the next poll, no sooner than the failed name lookup it stands for,
+            // so a run that replays keeps its frames.
+            refused_.emplace_back(request, host);
+            return request;
+        }
         auto transfer = std::make_unique<Transfer>();
         transfer->request = request;
         transfer->maxBodyBytes = limits_.maxBodyBytes;
@@ -70,6 +103,9 @@ public:
     }
 
     void Poll() override {
+        for (auto& [request, host] : refused_)
+            request->Finish(0, host + " is a placeholder address that never answers", "");
+        refused_.clear();
         if (transfers_.empty()) return;
         int running = 0;
         curl_multi_perform(multi_, &running);
@@ -126,6 +162,7 @@ private:
     HttpLimits limits_;
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> refused_;  // with the host refused
 };
 
 }  // namespace

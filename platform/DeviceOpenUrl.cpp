@@ -7,15 +7,20 @@
 #include "Trace.h"
 
 namespace {
-bool opensUrls = true;
+Device::UrlOpener opener = Device::OpenUrlWithSystem;
 }
 
 namespace Device {
-void SetUrlOpening(bool enabled) { opensUrls = enabled; }
+void SetUrlOpener(UrlOpener next) { opener = next; }
 
 void OpenURL(const std::string& url) {
     if (Trace::enabled()) Trace::Emit("open-url", {{"url", url}});
-    if (!opensUrls) return;
+    opener(url);
+}
+
+void OpenUrlWithSystem(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Info("device: cannot open " + url + ": " + SDL_GetError());
 }
+
+void OpenNoUrl(const std::string&) {}
 }  // namespace Device

@@ -1,9 +1,9 @@
 #pragma once
-// Transport to the host application's native code: create an object of a named class, call its
+// The game's way to the host application's native code: create an object of a named class, call its
 // methods by name with int and string arguments, and receive the host's messages, each addressed to
 // a scene object and a handler by name and carrying one string. Messages are delivered on the main
-// thread between frames. On desktop a stand-in records every call in the trace and answers with
-// empty results.
+// thread between frames. What carries the calls is the engine's choice (HostTransport.h): on desktop
+// a stand-in records every call in the trace and answers with empty results.
 
 #include <initializer_list>
 #include <string>
@@ -20,6 +20,4 @@ std::string CallString(int object, const std::string& method, std::initializer_l
 
 // Host side (any thread): queues a message for the next frame.
 void PostMessage(const std::string& objectName, const std::string& handler, const std::string& data);
-// Engine side: delivers the queued messages to the scene objects named in them.
-void DeliverMessages();
 }  // namespace HostBridge

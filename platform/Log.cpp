@@ -2,11 +2,20 @@
 
 #include <cstdio>
 
+#include "LogWriter.h"
 #include "Trace.h"
+
+namespace {
+Log::Writer writer = Log::WriteToStandardError;
+}
 
 namespace Log {
 void Info(std::string_view line) {
-    std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+    writer(line);
     if (Trace::enabled()) Trace::Emit("log", {{"text", std::string(line)}});
 }
+
+void SetWriter(Writer next) { writer = next; }
+
+void WriteToStandardError(std::string_view line) { std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); }
 }  // namespace Log

@@ -1,5 +1,6 @@
 #pragma once
-// The diagnostic log: one line per call, to standard error and to the trace.
+// The diagnostic log: one line per call, to the platform's log (standard error on desktop) and to
+// the trace.
 
 #include <string_view>
 

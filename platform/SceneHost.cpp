@@ -1,6 +1,6 @@
 #include "SceneHost.h"
 
-#include "HostBridge.h"
+#include "HostMessageQueue.h"
 #include "Http.h"
 #include "Input.h"
 #include "Log.h"
@@ -89,7 +89,7 @@ void LoadFirstScene() { SceneStage::LoadNow(0); }
 
 void RunFrame(float dt) {
     Time::BeginFrame(dt);
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     Http::Poll();
     Input::BeginFrame();
     PressButtons();

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,7 +65,7 @@ protected:
 }  // namespace
 
 TEST_F(AudioTest, ClipLengthWithoutADevice) {
-    Audio::Open(false);
+    Audio::OpenSilent();
     EXPECT_NEAR(Audio::ClipLength("audio/half.wav"), 0.5f, 1e-3f);
     EXPECT_NEAR(Audio::ClipLength("audio/stereo.wav"), 1.5f, 1e-3f);
     EXPECT_EQ(Audio::ClipLength("audio/broken.wav"), 0);
@@ -73,7 +74,7 @@ TEST_F(AudioTest, ClipLengthWithoutADevice) {
 }
 
 TEST_F(AudioTest, SilentChannelPlaysForTheClipsLengthInGameTime) {
-    Audio::Open(false);
+    Audio::OpenSilent();
     auto channel = Audio::CreateChannel();
     EXPECT_FALSE(channel->isPlaying());
     channel->SetClip("audio/half.wav");
@@ -106,7 +107,7 @@ TEST_F(AudioTest, SilentChannelPlaysForTheClipsLengthInGameTime) {
 }
 
 TEST_F(AudioTest, SilentChannelWithNothingToPlay) {
-    Audio::Open(false);
+    Audio::OpenSilent();
     auto channel = Audio::CreateChannel();
     for (const char* clip : {"", "audio/missing.wav", "audio/broken.wav"}) {
         channel->SetClip(clip);
@@ -121,7 +122,7 @@ TEST_F(AudioTest, DeviceChannelsAgreeWithSilentOnes) {
     const char* old = getenv("SDL_AUDIODRIVER");
     const std::string oldDriver = old ? old : "";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Audio::Open(true);
+    Audio::OpenDevice();
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -160,4 +161,24 @@ TEST_F(AudioTest, DeviceChannelsAgreeWithSilentOnes) {
         setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+// A newcomer without a sound card (this build machine has none) gets one line that says so, not the
+// sound libraries' own reports. SDL picks its driver itself here, as on a first launch.
+TEST_F(AudioTest, NoSoundCardIsOneLogLine) {
+    const char* old = getenv("SDL_AUDIODRIVER");
+    const std::string oldDriver = old ? old : "";
+    unsetenv("SDL_AUDIODRIVER");
+    ::testing::internal::CaptureStderr();
+    Audio::OpenDevice();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    const bool opened = Mix_QuerySpec(&frequency, &format, &channels) != 0;
+    if (old) setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1);
+    if (opened) GTEST_SKIP() << "this machine has a sound device";
+
+    EXPECT_EQ(printed.rfind("audio: no sound device, the game plays silently", 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "HostBridge.h"
+#include "HostMessageQueue.h"
+#include "HostTransport.h"
 #include "Scene.h"
 #include "SceneHost.h"
 #include "Settings.h"
@@ -40,6 +42,55 @@ TEST(HostBridge, CallsAreRecordedInTheTrace) {
     }
     EXPECT_EQ(got, expected);
     EXPECT_EQ(trace.logLines("Vibrate").size(), 1u);
+}
+
+namespace {
+// Stands where the Java bridge will: remembers what reached it and answers with values of its own.
+class FakeTransport final : public HostTransport {
+public:
+    explicit FakeTransport(std::vector<std::string>& calls) : calls_(calls) {}
+    int CreateObject(const std::string& className) override {
+        calls_.push_back("new " + className);
+        return 41;
+    }
+    void Call(int object, const std::string& method, std::span<const HostArg> args) override {
+        calls_.push_back(Describe(object, method, args));
+    }
+    bool CallBool(int object, const std::string& method, std::span<const HostArg> args) override {
+        calls_.push_back(Describe(object, method, args));
+        return true;
+    }
+    std::string CallString(int object, const std::string& method, std::span<const HostArg> args) override {
+        calls_.push_back(Describe(object, method, args));
+        return "answer";
+    }
+
+private:
+    static std::string Describe(int object, const std::string& method, std::span<const HostArg> args) {
+        std::string out = std::to_string(object) + "." + method + "(";
+        for (const HostArg& arg : args)
+            out += std::holds_alternative<int>(arg) ? std::to_string(std::get<int>(arg)) + " "
+                                                    : "'" + std::get<std::string>(arg) + "' ";
+        return out + ")";
+    }
+    std::vector<std::string>& calls_;
+};
+}  // namespace
+
+TEST(HostBridge, CallsAndTheirAnswersGoThroughTheInstalledTransport) {
+    std::vector<std::string> calls;
+    HostBridge::SetTransport(std::make_unique<FakeTransport>(calls));
+    const int object = HostBridge::CreateObject("games.example.Host");
+    HostBridge::Call(object, "IAP", {990000, std::string("EUR")});
+    const bool connected = HostBridge::CallBool(object, "getConnected");
+    const std::string area = HostBridge::CallString(object, "GetSafeArea", {std::string("top")});
+    HostBridge::SetTransport(nullptr);
+
+    EXPECT_EQ(object, 41);
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(area, "answer");
+    EXPECT_EQ(calls, (std::vector<std::string>{"new games.example.Host", "41.IAP(990000 'EUR' )",
+                                               "41.getConnected()", "41.GetSafeArea('top' )"}));
 }
 
 namespace {
@@ -90,12 +141,12 @@ TEST_F(HostMessagesTest, DeliveredInOrderToLiveObjectsShownOrNot) {
     HostBridge::PostMessage("AdManager", "OnRewardedLoaded", "2");
     EXPECT_TRUE(received.empty()) << "messages wait for the engine to deliver them";
 
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_EQ(received, (std::vector<std::string>{"AdManager.OnRewardedLoaded(1)",
                                                   "OrvoManager.RemoteConfigCallback({\"k\":1})",
                                                   "AdManager.OnRewardedClosed()", "AdManager.OnRewardedLoaded(2)"}));
     received.clear();
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_TRUE(received.empty()) << "each message is delivered once";
 }
 
@@ -105,7 +156,7 @@ TEST_F(HostMessagesTest, UndeliverableMessagesAreLoggedAndTheRestGoOn) {
     HostBridge::PostMessage("Nobody", "OnRewardedLoaded", "");
     HostBridge::PostMessage("AdManager", "NoSuchHandler", "");
     HostBridge::PostMessage("AdManager", "OnRewardedLoaded", "after");
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_EQ(received, std::vector<std::string>{"AdManager.OnRewardedLoaded(after)"});
     EXPECT_EQ(trace.logLines("\"Nobody\"").size(), 1u);
     EXPECT_EQ(trace.logLines("NoSuchHandler").size(), 1u);
@@ -117,9 +168,9 @@ TEST_F(HostMessagesTest, MessagePostedDuringDeliveryWaitsForTheNextFrame) {
         if (data == "a") HostBridge::PostMessage("AdManager", "OnRewardedCompleted", "b");
     });
     HostBridge::PostMessage("AdManager", "OnRewardedCompleted", "a");
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_EQ(received, std::vector<std::string>{"completed a"});
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     EXPECT_EQ(received, (std::vector<std::string>{"completed a", "completed b"}));
 }
 
@@ -134,10 +185,10 @@ TEST_F(HostMessagesTest, MessagesFromOtherThreadsKeepTheirOrder) {
     std::thread a(post, "A");
     std::thread b(post, "B");
     // Delivery runs while the threads are still posting, as between frames of a running game.
-    for (int frame = 0; frame < 50; ++frame) HostBridge::DeliverMessages();
+    for (int frame = 0; frame < 50; ++frame) HostMessages::Deliver();
     a.join();
     b.join();
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
 
     ASSERT_EQ(fromA.size(), std::size_t(kEach));
     ASSERT_EQ(fromB.size(), std::size_t(kEach));
@@ -145,4 +196,23 @@ TEST_F(HostMessagesTest, MessagesFromOtherThreadsKeepTheirOrder) {
         ASSERT_EQ(fromA[std::size_t(i)], i);
         ASSERT_EQ(fromB[std::size_t(i)], i);
     }
+}
+
+// The host's own threads post; the scene hears it on the main thread, in the frame that follows.
+TEST_F(HostMessagesTest, MessageFromAnotherThreadArrivesOnTheMainThreadInTheNextFrame) {
+    std::vector<std::string> data;
+    std::vector<std::thread::id> threads;
+    ads->RegisterMessageHandler("OnPurchase", [&](const std::string& d) {
+        data.push_back(d);
+        threads.push_back(std::this_thread::get_id());
+    });
+    std::thread host([] {
+        for (const char* d : {"first", "second", "third"}) HostBridge::PostMessage("AdManager", "OnPurchase", d);
+    });
+    host.join();
+    EXPECT_TRUE(data.empty()) << "delivered before any frame ran";
+
+    SceneHost::RunFrame(1.0f / 60);
+    EXPECT_EQ(data, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
 }

@@ -110,6 +110,27 @@ TEST(CurlHttpClient, RequestsThatCannotBeMadeFail) {
     }
 }
 
+// The shipped score address is a placeholder: it fails with a reason a newcomer can read, without
+// a name lookup, and, like any failure, no sooner than the next poll.
+TEST(CurlHttpClient, PlaceholderAddressesAreRefusedWithoutALookup) {
+    for (const char* url : {"https://scores.zelto.invalid/zelto/set_score.php?p=", "http://Example.INVALID:8080/x"}) {
+        SCOPED_TRACE(url);
+        auto client = MakeCurlHttpClient(QuickLimits());
+        auto request = client->Get(url);
+        EXPECT_FALSE(request->done());
+        client->Poll();
+        ASSERT_TRUE(request->done());
+        EXPECT_NE(request->error().find("placeholder address"), std::string::npos) << request->error();
+    }
+    // Only the reserved name itself: a host that merely contains it is asked for.
+    HttpTestServer server(Options::Answering({"{}"}));
+    ASSERT_TRUE(server.started()) << server.error();
+    auto client = MakeCurlHttpClient(QuickLimits());
+    auto request = client->Get(server.baseUrl() + "/invalid?h=x.invalid");
+    PollUntilDone(*client, *request);
+    EXPECT_EQ(request->error(), "");
+}
+
 TEST(CurlHttpClient, HttpsNeedsATrustedCertificateForTheHost) {
     struct Case {
         const char* name;
