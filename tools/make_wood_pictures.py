@@ -252,16 +252,21 @@ def cell():
 
 
 def board():
-    """The board under the cells: walnut sunk into the frame, in its shade along the top left."""
+    """The board under the cells: walnut sunk into the frame, in its shade along the top left.
+    Opaque up to its very edge, and its corners rounder than none but tighter than the frame's
+    opening, so that no light line or corner shows between the two."""
     size, border = 640, 56
     c = Canvas(size, size, 2)
-    shape = rounded_box(c, 0, 0, size, size, 20)
+    shape = rounded_box(c, -1, -1, size + 1, size + 1, FRAME_OPENING_RADIUS * 0.6)
     wood = c.grain(23, WALNUT, knots=2)
     darkening = inner_shadow(c, shape, 40, 0.45)
     return c.finish(shade(wood, darkening), c.coverage(shape)), (border,) * 4
 
 
 FRAME_SIZE, FRAME_RAIL, FRAME_OPENING_RADIUS = 320, 44, 14
+# The frame is placed over the board grown by this much on every side, less than its rail, so its
+# inner edge lies over the board's edge and rounding never leaves a gap between the two.
+FRAME_PLACEMENT = 40
 
 
 def frame():
@@ -789,7 +794,7 @@ def compose_preview(out, path):
             if (x, y) in laid:
                 put("block.png", bx + x * cell, by + (y + 1) * cell - block_h, cell, block_h)
     frame_scale = 0.9
-    rail = FRAME_RAIL * frame_scale
+    rail = FRAME_PLACEMENT * frame_scale
     put("frame.png", bx - rail, by - rail, board_w + 2 * rail, board_w + 2 * rail, scale=frame_scale)
 
     # The hand: three slots, a piece in the first two.
