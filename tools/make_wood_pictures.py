@@ -320,8 +320,11 @@ def hole():
 
 
 def plank(width, height, seed, radius, top_radius, border, knots, groove=False):
+    """An oak plank with a planed rim; with groove, it is the header that runs up to the screen's
+    top edge, so it has neither corners nor a rim there."""
     c = Canvas(width, height, 2)
-    shape = rounded_box(c, 1, 1, width - 1, height - 1, radius, top_radius)
+    top = -40 if groove else 1
+    shape = rounded_box(c, 1, top, width - 1, height - 1, radius, top_radius)
     wood = c.grain(seed, OAK, knots=knots)
     lift = bevel(shape, 16)
     factor, specular = lighting(c, lift, 12, strength=0.9, shine=0.25)
@@ -342,7 +345,7 @@ def panel():
 
 def header():
     """The score header at the top of the screen: square where it meets the top edge."""
-    return plank(512, 208, 59, 44, 0, (64, 64, 64, 24), knots=1, groove=True)
+    return plank(512, 208, 59, 44, None, (64, 64, 64, 24), knots=1, groove=True)
 
 
 def circle():
@@ -581,9 +584,12 @@ def icon_finger():
         box(0.53, 0.4, 0.67, 0.64, 0.07)               # middle finger knuckle
         box(0.65, 0.44, 0.79, 0.66, 0.07)              # ring finger knuckle
         box(0.76, 0.5, 0.88, 0.7, 0.06)                # little finger knuckle
-        draw.polygon([((0.16 - grow) * big, (0.6 - grow) * big), ((0.3) * big, (0.5 - grow) * big),
-                      ((0.42 + grow) * big, (0.74) * big), ((0.3) * big, (0.84 + grow) * big)], fill=value)
-        draw.ellipse([(0.12 - grow) * big, (0.55 - grow) * big, (0.26 + grow) * big, (0.69 + grow) * big], fill=value)
+        # The thumb, folded across the front of the fist.
+        start, end, r = (0.24, 0.6), (0.46, 0.74), 0.075 + grow
+        draw.line([(start[0] * big, start[1] * big), (end[0] * big, end[1] * big)], fill=value,
+                  width=int(2 * r * big))
+        for x, y in (start, end):
+            draw.ellipse([(x - r) * big, (y - r) * big, (x + r) * big, (y + r) * big], fill=value)
 
     hand(fd, 0.03, 255)          # outline ring: the fill's extent
     hand(td, 0.03, 96)           # outline tone
@@ -591,7 +597,8 @@ def icon_finger():
     # Creases between the knuckles and along the thumb.
     for x in (0.54, 0.66, 0.77):
         td.line([(x * big, 0.52 * big), (x * big, 0.62 * big)], fill=170, width=int(0.018 * big))
-    td.line([(0.3 * big, 0.7 * big), (0.4 * big, 0.76 * big)], fill=170, width=int(0.018 * big))
+    # The thumb's own outline, so that it reads in front of the palm.
+    td.line([(0.33 * big, 0.745 * big), (0.43 * big, 0.805 * big)], fill=150, width=int(0.018 * big))
     alpha = fill.resize((ICON, ICON), Image.BOX)
     grey = tone.resize((ICON, ICON), Image.BOX)
     a = np.asarray(alpha, float)
