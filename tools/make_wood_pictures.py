@@ -255,7 +255,7 @@ def board():
     """The board under the cells: walnut sunk into the frame, in its shade along the top left.
     Opaque up to its very edge, and its corners rounder than none but tighter than the frame's
     opening, so that no light line or corner shows between the two."""
-    size, border = 640, 56
+    size, border = 896, 64
     c = Canvas(size, size, 2)
     shape = rounded_box(c, -1, -1, size + 1, size + 1, FRAME_OPENING_RADIUS * 0.6)
     wood = c.grain(23, WALNUT, knots=2)
