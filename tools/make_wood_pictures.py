@@ -187,8 +187,11 @@ def shade(rgb, factor, specular=0.0):
 def inner_shadow(canvas, distance, width, strength):
     """Darkening inside an edge, deeper on the top and left where the rim hides the light."""
     offset = distance + 0 * canvas.x
-    shifted = np.roll(np.roll(offset, -int(width * 0.35 * canvas.ss), 0), -int(width * 0.35 * canvas.ss), 1)
-    near = np.clip(1 + np.maximum(offset, shifted) / width, 0, 1)
+    # The distance of the point a little up and left, towards the light (edges repeated): the rim
+    # there throws its shadow, a wide one below the top edge and right of the left edge.
+    k = max(1, int(width * 0.5 * canvas.ss))
+    towards_light = np.pad(offset, ((k, 0), (k, 0)), mode="edge")[:-k, :-k]
+    near = 0.75 * np.clip(1 + towards_light / width, 0, 1) + 0.25 * np.clip(1 + offset / width, 0, 1)
     return 1 - strength * near ** 2
 
 
@@ -197,7 +200,7 @@ def inner_shadow(canvas, distance, width, strength):
 
 HONEY = Wood((246, 208, 150), (204, 146, 84), ring_spacing=24, contrast=0.8, waviness=0.45)     # blocks
 OAK = Wood((226, 178, 118), (170, 112, 60), ring_spacing=34)                     # panels, buttons
-WALNUT = Wood((168, 110, 62), (112, 66, 32), ring_spacing=30, contrast=0.85)      # board
+WALNUT = Wood((168, 110, 62), (112, 66, 32), ring_spacing=44, contrast=0.85)      # board
 DARK = Wood((132, 80, 40), (78, 44, 20), ring_spacing=22, contrast=0.8)            # frame
 PALE = Wood((222, 184, 134), (186, 140, 90), ring_spacing=48, contrast=0.7, fibre=0.06)  # background
 
@@ -744,7 +747,6 @@ def nine_slice(image, borders, width, height, border_scale):
 
 
 def tinted(image, colour, alpha=1.0):
-    r, g, b, a = image.split()
     pixels = np.asarray(image, float)
     pixels[..., :3] *= np.array(colour[:3]) / 255
     pixels[..., 3] *= alpha
@@ -755,7 +757,6 @@ def compose_preview(out, path):
     with open(os.path.join(out, "slices.json")) as f:
         slices = json.load(f)
     W, H = 1440, 2560
-    unit = H / 1000 * 1.0                      # pixels per UI unit on this screen
     screen = load(out, "background.png").resize((W, H), Image.BICUBIC)
 
     def put(name, x, y, w, h, colour=(255, 255, 255), alpha=1.0, scale=1.0):
