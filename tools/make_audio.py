@@ -563,6 +563,60 @@ def render_song(compose):
     return stereo[:loud[-1] + 1] if len(loud) else stereo
 
 
+# ---------------------------------------------------------------- checks on the written files
+
+EFFECTS_BUDGET = 200 * 1024
+SONGS_BUDGET = 2 * 1024 * 1024
+PEAK_LIMIT_DB = -1.0
+# A clip that is still sounding in its first 2 ms or last 5 ms starts or stops with a click.
+EDGE_LIMIT = 0.003  # -50 dBFS
+EDGE_SECONDS = (0.002, 0.005)
+SONG_SECONDS = (60, 120)
+
+
+def decoded(path):
+    """The clip as the game hears it: decoded back from Ogg, samples by channel."""
+    channels = int(subprocess.run(["soxi", "-c", path], capture_output=True, text=True,
+                                  check=True).stdout)
+    raw = subprocess.run(["sox", path, "-t", "f32", "-"], capture_output=True, check=True).stdout
+    return np.frombuffer(raw, "<f4").reshape(-1, channels)
+
+
+def clip_problems(path):
+    samples = decoded(path)
+    peak_db = 20 * np.log10(max(np.max(np.abs(samples)), 1e-9))
+    problems = []
+    if peak_db >= PEAK_LIMIT_DB:
+        problems.append(f"peak {peak_db:.2f} dBFS")
+    head, tail = (int(length * RATE) for length in EDGE_SECONDS)
+    for end, edge in [("start", samples[:head]), ("end", samples[-tail:])]:
+        if np.max(np.abs(edge)) > EDGE_LIMIT:
+            problems.append(f"still sounding at its {end}: {np.max(np.abs(edge)):.4f}")
+    print(f"  {os.path.basename(path):18s} {os.path.getsize(path):7d} B {len(samples) / RATE:7.3f} s"
+          f" peak {peak_db:6.2f} dBFS")
+    return problems, len(samples) / RATE
+
+
+def check(effects_folder, music_folder):
+    """Refuses clips that would clip, click or break the size budgets, after decoding them."""
+    failures = []
+    for folder, names, budget, lengths in [(effects_folder, EFFECTS, EFFECTS_BUDGET, (0, 5)),
+                                           (music_folder, SONGS, SONGS_BUDGET, SONG_SECONDS)]:
+        paths = [os.path.join(folder, name + ".ogg") for name in names]
+        for path in paths:
+            problems, length = clip_problems(path)
+            if not lengths[0] <= length <= lengths[1]:
+                problems.append(f"length {length:.1f} s")
+            failures += [f"{path}: {problem}" for problem in problems]
+        total = sum(os.path.getsize(path) for path in paths)
+        print(f"  total {total} B of {budget}")
+        if total > budget:
+            failures.append(f"{folder}: {total} bytes, over the budget of {budget}")
+    for failure in failures:
+        print("make_audio:", failure, file=sys.stderr)
+    return not failures
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -586,6 +640,8 @@ def main():
         encode_ogg(samples, os.path.join(music_folder, name + ".ogg"), serial, 0, name)
         print("song", name)
     shutil.copyfile(SOUNDFONT_LICENCE, os.path.join(music_folder, "SOUNDFONT-COPYRIGHT"))
+    if not check(effects_folder, music_folder):
+        sys.exit(1)
 
 
 if __name__ == "__main__":
