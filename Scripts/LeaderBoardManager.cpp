@@ -107,6 +107,10 @@ void LeaderBoardManager::HandleAnswer(const std::string& body) {
 
     const Json* allTime = JsonRead::Member(answer, "a");
     const Json* monthly = JsonRead::Member(answer, "m");
-    ScoreManager::TakeStanding({ReportedValue(JsonRead::Member(allTime, "r")), ReportedValue(JsonRead::Member(allTime, "t")),
-                                ReportedValue(JsonRead::Member(monthly, "r")), ReportedValue(JsonRead::Member(monthly, "t"))});
+    ReportedStanding standing;
+    standing.allTimeRank = ReportedValue(JsonRead::Member(allTime, "r"));
+    standing.allTimeTop = ReportedValue(JsonRead::Member(allTime, "t"));
+    standing.monthlyRank = ReportedValue(JsonRead::Member(monthly, "r"));
+    standing.monthlyTop = ReportedValue(JsonRead::Member(monthly, "t"));
+    ScoreManager::TakeStanding(standing);
 }
