@@ -6,8 +6,10 @@
 // Its source is split by concern: GameManager.cpp (creation, scene start, beginning a game),
 // GameManagerHand.cpp, GameManagerBoardRules.cpp, GameManagerGeometry.cpp,
 // GameManagerDragDrop.cpp, GameManagerSavedGame.cpp, GameManagerGameOver.cpp,
-// GameManagerFeedback.cpp (effects, score display, panels, sound switches),
-// GameManagerTutorial.cpp and GameManagerDriver.cpp (what the headless driver reads).
+// GameManagerBlockEffects.cpp, GameManagerScoreCounter.cpp (score header and praise banner),
+// GameManagerConfetti.cpp, GameManagerPanels.cpp, GameManagerSound.cpp (sound switches),
+// GameManagerStatistics.cpp, GameManagerTheme.cpp, GameManagerTutorial.cpp,
+// GameManagerStarBurst.cpp and GameManagerDriver.cpp (what the headless driver reads).
 
 #include <array>
 #include <string>
@@ -75,24 +77,34 @@ public:
     bool isAboveBlankCell(Vec2 pos) const;
     void SortBlocksOrder();
 
-    // --- Board feedback
+    // --- Block effects
     Sequence DestroyBlockOnBoard(Ref<SceneObject> rect, float delay, int colorIndex);
     Sequence PlaySoundWithDelay(float delay);
+
+    // --- Score counter and praise
     Sequence IncrementScore();
     void DisplayScore();
     void CenterScoreText();
     void TextPraise(std::string str);
     Sequence ShowTextPraise();
+
+    // --- Confetti
     void InitiateConfettis();
     void SendConfettis(bool autodisappear);
 
-    // --- Panels and sound switches
+    // --- Panels
     void TogglePauseMenu();
     Sequence HideShowBoard(bool show);
+
+    // --- Sound switches
     void ToggleSound();
     void ToggleMusic();
     void SetSettingsIcon();
+
+    // --- Statistics
     void SetStatText();
+
+    // --- Theme
     void SetWoody();
 
     // --- Tutorial
@@ -102,9 +114,14 @@ public:
     Sequence UnlockGamePaused();
     void EndTutorial();
     Sequence EndingTutorial();
-    Sequence StarsAnimation(float scale);
     Sequence ShowFingerAnim();
     Sequence HighlightPlacement();
+    // Whether the tutorial's present step accepts a piece whose first block lands on `anchor`,
+    // dragged from hand slot `slot`.
+    bool TutorialAcceptsMove(CellCoord anchor, int slot) const;
+
+    // --- Star burst
+    Sequence StarsAnimation(float scale);
 
     // --- Headless driver
     void Dump(Json& out) override;

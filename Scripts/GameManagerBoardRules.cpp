@@ -8,6 +8,7 @@
 #include "LanguageManager.h"
 #include "LineClear.h"
 #include "PieceGenerator.h"
+#include "PraisedBest.h"
 #include "ScoreManager.h"
 
 bool GameManager::CanPlacePieceInCoord(int piece_id, int x, int y) const {
@@ -49,17 +50,18 @@ void GameManager::ClearLines() {
 void GameManager::AddPointsToScore(int points) {
     if (points == 0 || isOnTutorial) return;
     const std::int64_t after = std::int64_t(currentScore) + points;
-    const auto passes = [this, after](int best) { return best > 0 && currentScore <= best && after > best; };
-    if (passes(ScoreManager::bestAllTimeScore)) {
-        bestScoreTitle->SetText(language->previousBest);
-        CenterScoreText();
-        TextPraise(language->newbestscoreeverPraise);
-    } else if (passes(ScoreManager::bestMonthlyScore)) {
-        TextPraise(language->newmonthlybestPraise);
-    } else if (passes(ScoreManager::bestWeeklyScore)) {
-        TextPraise(language->newweeklybestPraise);
-    } else if (passes(ScoreManager::bestDailyScore)) {
-        TextPraise(language->newdailybestPraise);
+    const PeriodBests bests{ScoreManager::bestAllTimeScore, ScoreManager::bestMonthlyScore,
+                            ScoreManager::bestWeeklyScore, ScoreManager::bestDailyScore};
+    switch (BestPassed(currentScore, points, bests)) {
+        case PraisedBest::AllTime:
+            bestScoreTitle->SetText(language->previousBest);
+            CenterScoreText();
+            TextPraise(language->newbestscoreeverPraise);
+            break;
+        case PraisedBest::Monthly: TextPraise(language->newmonthlybestPraise); break;
+        case PraisedBest::Weekly: TextPraise(language->newweeklybestPraise); break;
+        case PraisedBest::Daily: TextPraise(language->newdailybestPraise); break;
+        case PraisedBest::None: break;
     }
     if (points >= 20) StartSequence(StarsAnimation(0.5f));
     // Saturates rather than wrapping round to a negative score.

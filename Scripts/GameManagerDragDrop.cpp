@@ -9,16 +9,6 @@
 
 namespace {
 constexpr Vec2 kLiftAboveFinger{0, 160};
-
-struct TutorialTarget {
-    CellCoord anchor;
-    int slot;  // -1: any slot
-};
-
-// Where each tutorial step accepts the piece's first block, and from which slot.
-constexpr TutorialTarget kTutorialTargets[] = {
-    {{3, 4}, -1}, {{4, 6}, -1}, {{7, 0}, 0}, {{5, 0}, 1}, {{5, 3}, 2},
-};
 }  // namespace
 
 void GameManager::OnUpdate() {
@@ -129,10 +119,7 @@ void GameManager::Drop() {
 
     if (isOnTutorial && n >= 2) {
         const CellCoord anchor = posToCoordinate(LiftedBoardPosition(*liftedBlocks[static_cast<std::size_t>(n - 1)]));
-        if (tutorialStep >= 1 && tutorialStep <= 5) {
-            const TutorialTarget& target = kTutorialTargets[tutorialStep - 1];
-            if (anchor != target.anchor || (target.slot != -1 && target.slot != checkBoxTouch)) fits = false;
-        }
+        if (!TutorialAcceptsMove(anchor, checkBoxTouch)) fits = false;
     }
 
     if (fits) LayPiece(n);

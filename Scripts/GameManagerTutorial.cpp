@@ -15,6 +15,16 @@ struct TutorialPosition {
     std::array<int, 3> box{};
 };
 
+struct TutorialTarget {
+    CellCoord anchor;
+    int slot;  // -1: any slot
+};
+
+// Where each step accepts the piece's first block, and from which slot.
+constexpr TutorialTarget kTutorialTargets[] = {
+    {{3, 4}, -1}, {{4, 6}, -1}, {{7, 0}, 0}, {{5, 0}, 1}, {{5, 3}, 2},
+};
+
 void FillRow(BoardGrid& grid, int y, const std::array<int, kBoardSize>& row) {
     for (int x = 0; x < kBoardSize; ++x) grid[x][y] = row[static_cast<std::size_t>(x)];
 }
@@ -41,6 +51,12 @@ TutorialPosition PositionOfStep(int step) {
 void GameManager::WriteTutorialPosition(int step) {
     const TutorialPosition position = PositionOfStep(step);
     PrefsStore::SetString("currentGame", SavedGameText(0, position.grid, position.box));
+}
+
+bool GameManager::TutorialAcceptsMove(CellCoord anchor, int slot) const {
+    if (tutorialStep < 1 || tutorialStep > 5) return true;
+    const TutorialTarget& target = kTutorialTargets[tutorialStep - 1];
+    return anchor == target.anchor && (target.slot == -1 || target.slot == slot);
 }
 
 void GameManager::StartTutorial() {

@@ -1,12 +1,14 @@
 #include "LeaderBoardManager.h"
 
+#include <optional>
+
 #include "GameManager.h"
 #include "Http.h"
 #include "Json.h"
 #include "Log.h"
 #include "PrefsStore.h"
-#include "Scene.h"
 #include "ScoreManager.h"
+#include "ScoreSubmission.h"
 #include "Settings.h"
 
 namespace {
@@ -34,31 +36,22 @@ std::string QueryEscaped(const std::string& text) {
     return escaped;
 }
 
-// One reported standing value: into its ScoreManager field and, as a decimal string, into the
-// record's period member. A period member that holds a plain all-time best cannot take it, so
-// there the value lives in memory only.
-void TakeStanding(const Json* value, int& field, Json& record, const char* period, const char* name) {
-    if (!value) return;
-    field = JsonRead::Int(value);
-    Json& member = record[period];
-    if (member.is_null()) member = Json::object();
-    if (member.is_object()) member[name] = std::to_string(field);
-}
-
-SceneObject& RootOf(SceneObject& object) {
-    SceneObject* root = &object;
-    while (root->parent()) root = root->parent();
-    return *root;
+std::optional<int> ReportedValue(const Json* value) {
+    if (!value) return std::nullopt;
+    return JsonRead::Int(value);
 }
 
 }  // namespace
 
+bool ScoreSubmission::Start(int score, bool isAllTime, GameManager* gm) {
+    LeaderBoardManager* board = LeaderBoardManager::instance;
+    if (!board || board->destroyed()) return false;
+    board->StartSubmission(score, isAllTime, gm);
+    return true;
+}
+
 void LeaderBoardManager::OnCreate() {
-    if (instance && instance != this && !instance->destroyed()) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance()) return;
     if (PrefsStore::HasKey(kPlayerIdKey)) {
         player_id = PrefsStore::GetString(kPlayerIdKey);
         if (player_id.size() > kMaxPlayerIdLength) {
@@ -71,11 +64,6 @@ void LeaderBoardManager::OnCreate() {
     const int startupScore = PrefsStore::HasKey("scores") ? -1 : 0;
     StartSubmission(startupScore, true, nullptr);
     ScoreManager::LoadScores();
-    SceneManager::DontDestroyOnLoad(RootOf(gameObject()));
-}
-
-LeaderBoardManager::~LeaderBoardManager() {
-    if (instance == this) instance = nullptr;
 }
 
 void LeaderBoardManager::StartSubmission(int score, bool isAllTime, GameManager* gm) {
@@ -127,13 +115,12 @@ void LeaderBoardManager::HandleAnswer(const std::string& body) {
         }
     }
 
-    Json record = ScoreManager::ReadRecord().value_or(Json::object());
     const Json* allTime = JsonRead::Member(answer, "a");
     const Json* monthly = JsonRead::Member(answer, "m");
-    TakeStanding(JsonRead::Member(allTime, "r"), ScoreManager::allTimeRank, record, "alltime", "rank");
-    TakeStanding(JsonRead::Member(allTime, "t"), ScoreManager::allTimeTop, record, "alltime", "top");
-    TakeStanding(JsonRead::Member(monthly, "r"), ScoreManager::monthlyRank, record, "monthly", "rank");
-    TakeStanding(JsonRead::Member(monthly, "t"), ScoreManager::monthlyTop, record, "monthly", "top");
-    // Written back even when nothing changed, so that an answer always leaves a record behind.
-    ScoreManager::WriteRecord(record);
+    ReportedStanding standing;
+    standing.allTimeRank = ReportedValue(JsonRead::Member(allTime, "r"));
+    standing.allTimeTop = ReportedValue(JsonRead::Member(allTime, "t"));
+    standing.monthlyRank = ReportedValue(JsonRead::Member(monthly, "r"));
+    standing.monthlyTop = ReportedValue(JsonRead::Member(monthly, "t"));
+    ScoreManager::TakeStanding(standing);
 }

@@ -1,25 +1,22 @@
 #pragma once
-// Sends scores to the score server and keeps the player id and the ranks it answers with.
-// One instance per process, created at application start on a scene object that survives scene
-// changes; a later duplicate destroys itself.
+// Sends scores to the score server and keeps the player id; the standing it answers with goes to
+// the scores. One instance per process, created at application start; it survives scene changes
+// and a later duplicate destroys itself. It is the scores' ScoreSubmission.
 
 #include <string>
 
-#include "Component.h"
 #include "Ref.h"
 #include "Sequence.h"
+#include "SingleInstance.h"
 
 class GameManager;
 
-class LeaderBoardManager : public Component {
+class LeaderBoardManager : public SingleInstance<LeaderBoardManager> {
 public:
-    static inline LeaderBoardManager* instance = nullptr;
-
     bool uploadingData = false;
     std::string player_id;
 
     void OnCreate() override;
-    ~LeaderBoardManager() override;
 
     // One submission: score -1 sends none; gm, when it still exists at the end, gets SetStatText.
     Sequence SendingHighScore(int score, bool isAllTime, Ref<GameManager> gm);

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "Board.h"
-#include "LeaderBoardManager.h"
 #include "Log.h"
 #include "PrefsStore.h"
+#include "ScoreSubmission.h"
 
 namespace {
 
@@ -38,6 +38,17 @@ void RecordPeriod(Json& record, const char* key, const std::string& date, int sc
     period["score"] = std::to_string(score);
     period["date"] = date;
     best = score;
+}
+
+// One reported standing value: into its field and, as a decimal string, into the record's period
+// member. A period member that holds a plain all-time best cannot take it, so there the value
+// lives in memory only.
+void TakeStandingValue(std::optional<int> value, int& field, Json& record, const char* period, const char* name) {
+    if (!value) return;
+    field = *value;
+    Json& member = record[period];
+    if (member.is_null()) member = Json::object();
+    if (member.is_object()) member[name] = std::to_string(field);
 }
 
 }  // namespace
@@ -84,13 +95,8 @@ void ScoreManager::LoadScores() {
 void ScoreManager::SaveNewScore(int score, GameManager* gm) {
     isBestDailyScore = isBestWeeklyScore = isBestMonthlyScore = isBestAlltimeScore = false;
 
-    if (bestMonthlyScore < score) {
-        LeaderBoardManager* board = LeaderBoardManager::instance;
-        if (board && !board->destroyed())
-            board->StartSubmission(score, bestAllTimeScore < score, gm);
-        else
-            Log::Info("scores: no score submission component; the new best is not sent");
-    }
+    if (bestMonthlyScore < score && !ScoreSubmission::Start(score, bestAllTimeScore < score, gm))
+        Log::Info("scores: no score submission component; the new best is not sent");
 
     Json record;
     if (std::optional<Json> stored = ReadRecord()) {
@@ -130,6 +136,15 @@ void ScoreManager::AdoptOldBest(int oldBest) {
         (*record)["alltime"] = oldBest;
         WriteRecord(*record);
     }
+}
+
+void ScoreManager::TakeStanding(const ReportedStanding& standing) {
+    Json record = ReadRecord().value_or(Json::object());
+    TakeStandingValue(standing.allTimeRank, allTimeRank, record, "alltime", "rank");
+    TakeStandingValue(standing.allTimeTop, allTimeTop, record, "alltime", "top");
+    TakeStandingValue(standing.monthlyRank, monthlyRank, record, "monthly", "rank");
+    TakeStandingValue(standing.monthlyTop, monthlyTop, record, "monthly", "top");
+    WriteRecord(record);
 }
 
 std::optional<Json> ScoreManager::ReadRecord() {

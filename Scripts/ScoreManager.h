@@ -1,7 +1,7 @@
 #pragma once
 // The player's best scores of the day, week, month and all time, the ranks last reported by the
 // score server, and which period records the last finished game broke. Process-wide; the bests
-// live in the "scores" record of the preferences store.
+// and standings live in the "scores" record of the preferences store, which only this class writes.
 
 #include <optional>
 #include <string>
@@ -10,6 +10,15 @@
 #include "LocalClock.h"
 
 class GameManager;
+
+// The ranks and top percentages one answer of the score server reports; an absent value leaves
+// the one known before.
+struct ReportedStanding {
+    std::optional<int> allTimeRank;
+    std::optional<int> allTimeTop;
+    std::optional<int> monthlyRank;
+    std::optional<int> monthlyTop;
+};
 
 class ScoreManager {
 public:
@@ -38,13 +47,17 @@ public:
     static void AdoptOldBest(int oldBest);
     // Records a finished game's score; may start a score submission. gm may be null.
     static void SaveNewScore(int score, GameManager* gm);
-
-    // The stored "scores" record; nullopt when there is none or it is not a JSON object (logged).
-    // Read afresh by every writer, so that writers never drop each other's members.
-    static std::optional<Json> ReadRecord();
-    // Stores the record as compact JSON and flushes the store at once.
-    static void WriteRecord(const Json& record);
+    // Takes the standing a score server answer reports into the fields and the record. The record
+    // is written even when nothing changed, so that an answer always leaves one behind.
+    static void TakeStanding(const ReportedStanding& standing);
 
     // Back to the values of a fresh process (for tests).
     static void Reset();
+
+private:
+    // The stored "scores" record; nullopt when there is none or it is not a JSON object (logged).
+    // Read afresh by every write, so that a write never drops members it does not know.
+    static std::optional<Json> ReadRecord();
+    // Stores the record as compact JSON and flushes the store at once.
+    static void WriteRecord(const Json& record);
 };

@@ -26,12 +26,15 @@ Queue& queue() {
 }
 
 // Any live object of that name, shown or hidden: the host addresses receivers, not what is on screen.
-SceneObject* FindLive(SceneObject& object, const std::string& name) {
-    if (object.destroyed()) return nullptr;
-    if (object.name() == name) return &object;
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        if (SceneObject* found = FindLive(object.child(i), name)) return found;
-    return nullptr;
+SceneObject* FindLive(SceneObject& root, const std::string& name) {
+    SceneObject* found = nullptr;
+    VisitTree(root, [&](SceneObject& object) {
+        if (object.destroyed()) return TreeStep::SkipChildren;
+        if (object.name() != name) return TreeStep::Continue;
+        found = &object;
+        return TreeStep::Stop;
+    });
+    return found;
 }
 
 SceneObject* FindReceiver(const std::string& name) {

@@ -75,12 +75,15 @@ void PressButtons() {
     }
 }
 
-SceneObject* FindShownIn(SceneObject& object, std::string_view name) {
-    if (!object.activeSelf()) return nullptr;
-    if (object.name() == name) return &object;
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        if (SceneObject* found = FindShownIn(object.child(i), name)) return found;
-    return nullptr;
+SceneObject* FindShownIn(SceneObject& root, std::string_view name) {
+    SceneObject* found = nullptr;
+    VisitTree(root, [&](SceneObject& object) {
+        if (!object.activeSelf()) return TreeStep::SkipChildren;
+        if (object.name() != name) return TreeStep::Continue;
+        found = &object;
+        return TreeStep::Stop;
+    });
+    return found;
 }
 }  // namespace
 

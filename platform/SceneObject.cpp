@@ -122,16 +122,20 @@ void SceneObject::SetAsFirstSibling() {
 }
 
 void SceneObject::CollectDescendants(std::vector<SceneObject*>& out, bool includeSelf) {
-    if (includeSelf) out.push_back(this);
-    for (auto& child : children_) child->CollectDescendants(out, true);
+    VisitTree(*this, [&](SceneObject& object) {
+        if (includeSelf || &object != this) out.push_back(&object);
+        return TreeStep::Continue;
+    });
 }
 
 SceneObject* SceneObject::FindDescendant(std::string_view name) {
-    for (auto& child : children_) {
-        if (child->name_ == name) return child.get();
-        if (SceneObject* found = child->FindDescendant(name)) return found;
-    }
-    return nullptr;
+    SceneObject* found = nullptr;
+    VisitTree(*this, [&](SceneObject& object) {
+        if (&object == this || object.name_ != name) return TreeStep::Continue;
+        found = &object;
+        return TreeStep::Stop;
+    });
+    return found;
 }
 
 Vec2 SceneObject::ParentSize() const { return parent_ ? parent_->size() : UiSpace::size(); }
@@ -232,14 +236,18 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
 }
 
 void SceneObject::MarkDestroyed() {
-    destroyed_ = true;
-    for (const auto& component : components_) SequenceScheduler::StopOwnedBy(*component);
-    for (auto& child : children_) child->MarkDestroyed();
+    VisitTree(*this, [](SceneObject& object) {
+        object.destroyed_ = true;
+        for (const auto& component : object.components_) SequenceScheduler::StopOwnedBy(*component);
+        return TreeStep::Continue;
+    });
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
-    scene_ = scene;
-    for (auto& child : children_) child->SetSceneRecursive(scene);
+    VisitTree(*this, [scene](SceneObject& object) {
+        object.scene_ = scene;
+        return TreeStep::Continue;
+    });
 }
 
 std::shared_ptr<SceneObject> SceneObject::CloneTree() const {

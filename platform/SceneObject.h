@@ -195,4 +195,20 @@ SceneObject& Instantiate(const SceneObject& source, SceneObject& parent);
 // its components get no more calls and their sequences are stopped; memory is freed when the frame ends.
 void Destroy(SceneObject& object);
 
+// What a visitor of a scene tree asks of the walk next.
+enum class TreeStep { Continue, SkipChildren, Stop };
+
+// Visits `root` and its subtree depth first, parent before children, children in order: the order
+// in which they are drawn. Allocates nothing, so frame-time walks may use it. The visitor returns a
+// TreeStep and must not add or remove children. Returns whether the visitor stopped the walk.
+template <class F>
+bool VisitTree(SceneObject& root, F&& visit) {
+    const TreeStep step = visit(root);
+    if (step == TreeStep::Stop) return true;
+    if (step == TreeStep::SkipChildren) return false;
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+        if (VisitTree(root.child(i), visit)) return true;
+    return false;
+}
+
 // AddComponent and GetComponent are defined in Component.h.

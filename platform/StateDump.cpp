@@ -6,11 +6,13 @@
 
 namespace {
 // Shown labels in drawing order; a name seen earlier keeps its text.
-void CollectTexts(SceneObject& object, Json& texts) {
-    if (!object.activeSelf()) return;
-    if (const TextLabel* label = object.text(); label && !texts.contains(object.name()))
-        texts[object.name()] = label->text();
-    for (std::size_t i = 0; i < object.childCount(); ++i) CollectTexts(object.child(i), texts);
+void CollectTexts(SceneObject& root, Json& texts) {
+    VisitTree(root, [&texts](SceneObject& object) {
+        if (!object.activeSelf()) return TreeStep::SkipChildren;
+        if (const TextLabel* label = object.text(); label && !texts.contains(object.name()))
+            texts[object.name()] = label->text();
+        return TreeStep::Continue;
+    });
 }
 }  // namespace
 

@@ -219,6 +219,38 @@ TEST_F(SceneObjectTest, ChildOrderSearchAndShowing) {
     EXPECT_EQ(SceneHost::FindShown("x"), nullptr);
 }
 
+TEST_F(SceneObjectTest, TreeWalkGoesInDrawingOrderSkipsWhatItIsToldAndStopsWhereItIsTold) {
+    SceneObject& root = Make("root");
+    SceneObject& a = Make("a", &root);
+    Make("a1", &Make("a0", &a));
+    Make("b", &root);
+    Make("c", &root);
+
+    struct Case {
+        const char* what;
+        std::string skipBelow;
+        std::string stopAt;
+        std::vector<std::string> visited;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"whole tree", "", "", {"root", "a", "a0", "a1", "b", "c"}, false},
+        {"a subtree left out", "a", "", {"root", "a", "b", "c"}, false},
+        {"stopped deep down", "", "a1", {"root", "a", "a0", "a1"}, true},
+        {"stopped at a sibling", "", "b", {"root", "a", "a0", "a1", "b"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> visited;
+        const bool stopped = VisitTree(root, [&](SceneObject& object) {
+            visited.push_back(object.name());
+            if (object.name() == c.stopAt) return TreeStep::Stop;
+            return object.name() == c.skipBelow ? TreeStep::SkipChildren : TreeStep::Continue;
+        });
+        EXPECT_EQ(visited, c.visited) << c.what;
+        EXPECT_EQ(stopped, c.stopped) << c.what;
+    }
+}
+
 TEST_F(SceneObjectTest, FadeGroupsMultiplyFromTheRootDown) {
     SceneObject& root = Make("root");
     root.AddFade().alpha = 0.5f;
