@@ -7,6 +7,8 @@
 void GameManager::ToggleSound() {
     StaticData::hasSound = !StaticData::hasSound;
     PrefsStore::SetInt("sound", StaticData::hasSound ? 1 : 0);
+    // A choice the player made must survive a kill right after it.
+    PrefsStore::Flush();
     SetSettingsIcon();
 }
 
@@ -14,6 +16,7 @@ void GameManager::ToggleSound() {
 void GameManager::ToggleMusic() {
     StaticData::hasMusic = !StaticData::hasMusic;
     PrefsStore::SetInt("music", StaticData::hasMusic ? 1 : 0);
+    PrefsStore::Flush();
     SetSettingsIcon();
 }
 

@@ -106,6 +106,17 @@ TEST_F(GameSceneTest, DealsGiveEveryShapeInEverySlot) {
         for (std::size_t id = 0; id < 19; ++id) EXPECT_TRUE(seen[slot][id]) << "slot " << slot << " never got " << id;
 }
 
+// The sound and music switches are the player's own choice: on disk as soon as they are flipped.
+TEST_F(GameSceneTest, TheSwitchesReachTheDiskAtOnce) {
+    PrepareStore();
+    StartGame();
+    PrefsStore::Flush();
+    ASSERT_TRUE(SceneManager::active().InvokeHandler("ToggleSound"));
+    EXPECT_EQ(JsonRead::Parse(FileText(PrefsStore::filePath())).value("sound", -1), 0);
+    ASSERT_TRUE(SceneManager::active().InvokeHandler("ToggleMusic"));
+    EXPECT_EQ(JsonRead::Parse(FileText(PrefsStore::filePath())).value("music", -1), 1);
+}
+
 // A checkerboard whose top-left cell has the first colour.
 TEST_F(GameSceneTest, TheBoardIsACheckerboardStartingWithTheFirstColour) {
     PrepareStore();
