@@ -100,7 +100,6 @@ void GameManager::OnCreate() {
     _PG = &gameObject().AddComponent<PieceGenerator>();
     pieceCount = static_cast<int>(_PG->pieces.size());
 
-
     // Older versions kept only an all-time best under its own key.
     if (PrefsStore::HasKey("bestScore")) {
         ScoreManager::bestAllTimeScore = PrefsStore::GetInt("bestScore");

@@ -67,6 +67,8 @@ public:
     // --- Board layout and hit testing (positions in UI units; board positions relative to the
     // board's centre)
     void GenerateGrid();
+    // boardWidth, cellWidth, widthBlock and ratioBlock from the board's and the slots' sizes.
+    void ReadBoardSizes();
     void SetBoxesTouchZone();
     // What follows the screen's size: screenSizeUI, boardPadding and the touch zones.
     void LayOutForScreen();

@@ -39,10 +39,7 @@ void GameManager::RefitBoard() {
     const float builtCellWidth = cellWidth;
     // Not built yet: the board will be built at the current size.
     if (!(builtCellWidth > 0)) return;
-    boardWidth = board->size().x;
-    cellWidth = boardWidth / kBoardSize;
-    widthBlock = boxes[0]->size().x / 5;
-    ratioBlock = widthBlock / cellWidth * 0.8f;
+    ReadBoardSizes();
     const float factor = cellWidth / builtCellWidth;
     ScaleChildren(*board, factor);
     for (SceneObject* box : boxes)
@@ -53,9 +50,15 @@ void GameManager::RefitBoard() {
         }
 }
 
-void GameManager::GenerateGrid() {
+void GameManager::ReadBoardSizes() {
     boardWidth = board->size().x;
     cellWidth = boardWidth / kBoardSize;
+    widthBlock = boxes[0]->size().x / 5;
+    ratioBlock = widthBlock / cellWidth * 0.8f;
+}
+
+void GameManager::GenerateGrid() {
+    ReadBoardSizes();
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y) {
             grid[x][y] = 0;
@@ -65,8 +68,6 @@ void GameManager::GenerateGrid() {
             PlaceBlockInCoordinate(cell, x, y);
             cell.rect().sizeDelta = {cellWidth, cellWidth};
         }
-    widthBlock = boxes[0]->size().x / 5;
-    ratioBlock = widthBlock / cellWidth * 0.8f;
 }
 
 Vec2 GameManager::pixelToUIVector2(Vec2 pixels) const { return UiSpace::FromPixels(pixels); }
