@@ -125,7 +125,7 @@ TEST(Driver, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
     RunResult run = folder.Run(e2e::records::kToTheGame +
                                    "resize 1920 1080\n"
                                    "down 960 151.2\nmove 900 200\nmove 785.04 241.92\nmove 785.04 241.92\nup\n"
-                                   "frames 1\ndump laid.json\n",
+                                   "frames 1\ndump laid.json\nscreenshot turned.png\n",
                                {"--score-server", "http://127.0.0.1:9", "--screen", "900x2000"});
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     const Json laid = run.ReadDump("laid.json");
@@ -133,6 +133,11 @@ TEST(Driver, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
     EXPECT_EQ(laid["box"], Json::parse("[4,-1,4]"));
     const Json& rows = laid["grid"];  // rows top first
     for (auto [col, row] : {std::pair{1, 8}, {2, 8}, {1, 9}, {2, 9}}) EXPECT_EQ(rows[row][col], 1) << col << ", " << row;
+    // The picture has the new size too: the PNG header's width and height.
+    const std::string png = e2e::ReadFile(run.dir / "turned.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(BigEndian32(png, 16), 1920u);
+    EXPECT_EQ(BigEndian32(png, 20), 1080u);
 }
 
 TEST(Driver, ScreenshotDrawsTheSceneUpright) {
