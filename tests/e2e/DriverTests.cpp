@@ -122,7 +122,7 @@ TEST(Driver, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
     // surface, the finger goes 160 units lower still: (-162, -276), pixel (785.04, 241.92).
     RunFolder folder;
     folder.WritePrefs(e2e::records::PrefsWith(e2e::records::Record(0, e2e::records::kEmpty, "[4,18,4]")));
-    RunResult run = folder.Run(e2e::records::kToTheGame +
+    RunResult run = folder.Run(e2e::records::kToTheGame + "screenshot narrow.png\n" +
                                    "resize 1920 1080\n"
                                    "down 960 151.2\nmove 900 200\nmove 785.04 241.92\nmove 785.04 241.92\nup\n"
                                    "frames 1\ndump laid.json\nscreenshot turned.png\n",
