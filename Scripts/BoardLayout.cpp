@@ -9,7 +9,7 @@ namespace {
 float NumberOr(const Json& value, float fallback) { return value.is_number() ? value.get<float>() : fallback; }
 }  // namespace
 
-void BoardLayout::OnCreate() {
+void BoardLayout::Fit() {
     Scene& scene = *gameObject().scene();
     SceneObject* board = scene.Require("board");
     SceneObject* hand = scene.Require("bottomContainer");

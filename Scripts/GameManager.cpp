@@ -1,6 +1,5 @@
 #include "GameManager.h"
 
-#include "Device.h"
 #include "LanguageManager.h"
 #include "Log.h"
 #include "OrvoManager.h"
@@ -101,11 +100,6 @@ void GameManager::OnCreate() {
     _PG = &gameObject().AddComponent<PieceGenerator>();
     pieceCount = static_cast<int>(_PG->pieces.size());
 
-    SetBoxesTouchZone();
-
-    screenSize = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    screenSizeUI = {1000 * screenSize.x / screenSize.y, 1000};
-
     // Older versions kept only an all-time best under its own key.
     if (PrefsStore::HasKey("bestScore")) {
         const int oldBest = PrefsStore::GetInt("bestScore");
@@ -116,10 +110,16 @@ void GameManager::OnCreate() {
     for (SceneObject* hidden : {handTuto, tutorialContainer, starTutorialContainer, loadingContainer, textPraiseContainer})
         hidden->SetActive(false);
 
-    boardPadding = {0, -board->rect().anchoredPosition.y};
+    LayOutForScreen();
 
     InitiateConfettis();
     SetWoody();
+}
+
+void GameManager::OnScreenResized() {
+    if (touchedPiece) SendHeldPieceHome();
+    LayOutForScreen();
+    RefitBoard();
 }
 
 void GameManager::OnStart() {

@@ -39,6 +39,8 @@ public:
     // The drag and drop: the whole of play.
     void OnUpdate() override;
     void OnApplicationPause(bool paused) override;
+    // Lays the scene out again for the new screen; a piece held at that moment goes home.
+    void OnScreenResized() override;
 
     // --- Beginning a game, the hand, the restart
     void InitiateGame();
@@ -67,7 +69,13 @@ public:
     // --- Board layout and hit testing (positions in UI units; board positions relative to the
     // board's centre)
     void GenerateGrid();
+    // boardWidth, cellWidth, widthBlock and ratioBlock from the board's and the slots' sizes.
+    void ReadBoardSizes();
     void SetBoxesTouchZone();
+    // What follows the screen's size: screenSizeUI, boardPadding and the touch zones.
+    void LayOutForScreen();
+    // Scales the built board and the hand's pieces to the board's current width.
+    void RefitBoard();
     Vec2 pixelToUIVector2(Vec2 pixels) const;
     Vec2 UIToPixelVector2(Vec2 ui) const;  // the inverse, for the driver
     Vec2 CellCentre(int x, int y) const;   // board position of a cell's centre
@@ -157,7 +165,8 @@ public:
     bool showingHighlight = false;
 
     // --- Geometry
-    Vec2 screenSize;
+    // A dragged piece is held this far above the finger, so that the finger does not hide it.
+    static constexpr Vec2 kLiftAboveFinger{0, 160};
     Vec2 screenSizeUI;
     Vec2 boardPadding;
     float boardWidth = 0;
@@ -235,6 +244,8 @@ private:
     void Drop();
     void LayPiece(int blockCount);
     void ReturnPiece();
+    // Gives the tinted cells their colour back and sends the held piece to its slot.
+    void SendHeldPieceHome();
     Vec2 LiftedBoardPosition(const SceneObject& block) const;
 
     void ClearBoardAndHand();

@@ -1,5 +1,6 @@
-// Drag and drop, the whole of play: a piece is lifted from its hand slot, follows the finger 160
-// units above it with a preview of where it would land, and on release is laid or sent back.
+// Drag and drop, the whole of play: a piece is lifted from its hand slot, follows the finger
+// (held kLiftAboveFinger above it) with a preview of where it would land, and on release is laid
+// or sent back.
 
 #include "GameManager.h"
 #include "Input.h"
@@ -8,7 +9,6 @@
 #include "Time.h"
 
 namespace {
-constexpr Vec2 kLiftAboveFinger{0, 160};
 }  // namespace
 
 void GameManager::OnUpdate() {
@@ -50,10 +50,7 @@ Vec2 GameManager::LiftedBoardPosition(const SceneObject& block) const {
 void GameManager::PickUp() {
     // A piece whose release was never seen (a new touch began right away) goes home first, so it
     // cannot be stranded over the board.
-    if (touchedPiece) {
-        for (std::size_t i = 1; i < hoveredCell.size(); ++i) SetColorOfCell(hoveredCell[i].x, hoveredCell[i].y);
-        ReturnPiece();
-    }
+    if (touchedPiece) SendHeldPieceHome();
     touchedPiece.reset();
     checkBoxTouch = hasTouchBox(touchPos);
     if (checkBoxTouch == -1 || !boxHasPiece[static_cast<std::size_t>(checkBoxTouch)]) return;
@@ -169,4 +166,9 @@ void GameManager::ReturnPiece() {
     piece.rect().scale = {ratioBlock, ratioBlock};
     piece.rect().anchoredPosition = {0, 0};
     touchedPiece.reset();
+}
+
+void GameManager::SendHeldPieceHome() {
+    for (std::size_t i = 1; i < hoveredCell.size(); ++i) SetColorOfCell(hoveredCell[i].x, hoveredCell[i].y);
+    ReturnPiece();
 }

@@ -27,8 +27,8 @@ bool GameManager::DragPoints(int slot, int col, int row, Vec2& fromPixels, Vec2&
 
     const auto zone = xBoxes[static_cast<std::size_t>(slot)];
     const Vec2 pressAt{(zone[0] + zone[1]) / 2, (yBox[0] + yBox[1]) / 2};
-    // The drop puts the container at the finger + 160 units, so aim the finger below the cell.
-    const Vec2 releaseAt = CellCentre(col, row) - boardPadding - firstBlock - Vec2{0, 160};
+    // The drop puts the container at the finger + the lift, so aim the finger below the cell.
+    const Vec2 releaseAt = CellCentre(col, row) - boardPadding - firstBlock - kLiftAboveFinger;
     fromPixels = UIToPixelVector2(pressAt);
     toPixels = UIToPixelVector2(releaseAt);
     return true;

@@ -1,24 +1,64 @@
-// Board layout and hit testing. Every position is in UI units of the 1000-unit-high reference
-// layout; board positions are relative to the board's centre, y upwards; cell (0, 0) is top left.
+// Board layout and hit testing. Every position is in UI units of the root surface (UiSpace);
+// board positions are relative to the board's centre, y upwards; cell (0, 0) is top left.
 
 #include <cmath>
 
 #include "GameManager.h"
+#include "Scene.h"
 
 void GameManager::SetBoxesTouchZone() {
     const float w = bottomContainer->size().x;
     const float hb = bottomContainer->size().y;
     const float hs = boxesContainer->size().y;
     const float s = boxes[1]->size().x;
-    yBox = {hb - 500 - hs, hb - 500};
+    const float bottomEdge = -UiSpace::kHeight / 2;
+    yBox = {hb + bottomEdge - hs, hb + bottomEdge};
     xBoxes[0] = {-w / 2, s - w / 2};
     xBoxes[1] = {-s / 2, s / 2};
     xBoxes[2] = {w / 2 - s, w / 2};
 }
 
-void GameManager::GenerateGrid() {
+void GameManager::LayOutForScreen() {
+    screenSizeUI = UiSpace::size();
+    boardPadding = {0, -board->rect().anchoredPosition.y};
+    SetBoxesTouchZone();
+}
+
+namespace {
+// Blocks and cells are sized and placed in cells, so a new cell width scales them all alike.
+void ScaleChildren(SceneObject& parent, float factor) {
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        RectTransform& rect = parent.child(i).rect();
+        rect.anchoredPosition = rect.anchoredPosition * factor;
+        rect.sizeDelta = rect.sizeDelta * factor;
+    }
+}
+}  // namespace
+
+void GameManager::RefitBoard() {
+    const float builtCellWidth = cellWidth;
+    // Not built yet: the board will be built at the current size.
+    if (!(builtCellWidth > 0)) return;
+    ReadBoardSizes();
+    const float factor = cellWidth / builtCellWidth;
+    ScaleChildren(*board, factor);
+    for (SceneObject* box : boxes)
+        for (std::size_t i = 0; i < box->childCount(); ++i) {
+            SceneObject& piece = box->child(i);
+            ScaleChildren(piece, factor);
+            piece.rect().scale = {ratioBlock, ratioBlock};
+        }
+}
+
+void GameManager::ReadBoardSizes() {
     boardWidth = board->size().x;
     cellWidth = boardWidth / kBoardSize;
+    widthBlock = boxes[0]->size().x / 5;
+    ratioBlock = widthBlock / cellWidth * 0.8f;
+}
+
+void GameManager::GenerateGrid() {
+    ReadBoardSizes();
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y) {
             grid[x][y] = 0;
@@ -28,13 +68,9 @@ void GameManager::GenerateGrid() {
             PlaceBlockInCoordinate(cell, x, y);
             cell.rect().sizeDelta = {cellWidth, cellWidth};
         }
-    widthBlock = boxes[0]->size().x / 5;
-    ratioBlock = widthBlock / cellWidth * 0.8f;
 }
 
-Vec2 GameManager::pixelToUIVector2(Vec2 pixels) const {
-    return screenSizeUI * (pixels / screenSize) - screenSizeUI / 2;
-}
+Vec2 GameManager::pixelToUIVector2(Vec2 pixels) const { return UiSpace::FromPixels(pixels); }
 
 int GameManager::hasTouchBox(Vec2 pos) const {
     if (!(pos.y > yBox[0] && pos.y < yBox[1])) return -1;
@@ -45,9 +81,7 @@ int GameManager::hasTouchBox(Vec2 pos) const {
     return -1;
 }
 
-Vec2 GameManager::UIToPixelVector2(Vec2 ui) const {
-    return (ui + screenSizeUI / 2) / screenSizeUI * screenSize;
-}
+Vec2 GameManager::UIToPixelVector2(Vec2 ui) const { return UiSpace::ToPixels(ui); }
 
 Vec2 GameManager::CellCentre(int x, int y) const {
     return {cellWidth * static_cast<float>(x) + (cellWidth / 2 - boardWidth / 2),

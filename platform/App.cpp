@@ -55,6 +55,7 @@ public:
     float fixedDt() const override { return options_.dt ? *options_.dt : options_.headless ? kDefaultDt : 0; }
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     void SetAppPaused(bool paused) override;
+    void ResizeScreen(int width, int height) override;
 
 private:
     bool OpenWindow(std::string& error);
@@ -181,6 +182,14 @@ bool Application::SaveScreenshot(const std::string& path, std::string& error) {
     bool saved = target_->SavePng(path, error);
     if (window_) target_->Present();
     return saved;
+}
+
+void Application::ResizeScreen(int width, int height) {
+    Screen::SetSize(width, height);
+    if (window_)
+        SDL_SetWindowSize(window_, width, height);
+    else
+        target_.reset();  // an offscreen target has the old size; the next screenshot makes one anew
 }
 
 void Application::SetAppPaused(bool paused) {

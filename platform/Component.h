@@ -3,7 +3,9 @@
 //   OnCreate()  when it is created (right away, from AddComponent or the scene loader);
 //   OnStart()   once, before its first frame, when its scene has started;
 //   OnUpdate()  once per frame while its object is shown;
-//   OnApplicationPause(paused)  when the application goes to the background (true) and back (false).
+//   OnApplicationPause(paused)  when the application goes to the background (true) and back (false);
+//   OnScreenResized()  at the start of the first frame after the screen changed size (a window
+//                      resized, a phone rotated or split), in creation order, hidden objects too.
 // Components of hidden objects get no OnStart and OnUpdate until they are shown.
 
 #include <functional>
@@ -23,6 +25,7 @@ public:
     virtual void OnStart() {}
     virtual void OnUpdate() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnScreenResized() {}
 
     SceneObject& gameObject() const { return *object_; }
     // Shown and not destroyed: what "the component is active" means to the game.

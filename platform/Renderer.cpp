@@ -9,14 +9,11 @@
 #include "SceneObject.h"
 
 namespace {
-// The reference layout is this many UI units high, whatever the screen.
-constexpr float kUiHeight = 1000;
-
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 }  // namespace
 
 void SceneRenderer::Draw() {
-    pixelsPerUnit_ = static_cast<float>(Screen::height()) / kUiHeight;
+    pixelsPerUnit_ = UiSpace::pixelsPerUnit();
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
     SceneHost::ForEachRoot([this](SceneObject& root) { DrawTree(root, 1); });

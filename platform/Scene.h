@@ -98,9 +98,14 @@ void SetSceneList(std::vector<std::string> names);
 void RegisterComponent(const std::string& type, std::function<void(SceneObject&)> attach);
 }  // namespace SceneManager
 
-// Conversions between screen pixels (origin bottom-left) and root-surface UI units.
+// The root surface's UI units and their conversions to and from screen pixels (origin bottom-left).
+// The surface is kHeight units high whatever the screen, and as wide as the screen's aspect ratio
+// makes it; its origin is the centre of the screen. Everything follows the screen's current size.
 namespace UiSpace {
-Vec2 size();  // (1000 x width / height, 1000)
+inline constexpr float kHeight = 1000;
+Vec2 size();  // (kHeight x width / height, kHeight)
+// A screen without a size yet counts as one pixel per unit.
+float pixelsPerUnit();
 Vec2 FromPixels(Vec2 pixels);
 Vec2 ToPixels(Vec2 ui);
 }  // namespace UiSpace

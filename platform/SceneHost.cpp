@@ -1,5 +1,8 @@
 #include "SceneHost.h"
 
+#include <utility>
+
+#include "Device.h"
 #include "HostMessageQueue.h"
 #include "Http.h"
 #include "Input.h"
@@ -75,23 +78,51 @@ void PressButtons() {
     }
 }
 
-SceneObject* FindShownIn(SceneObject& root, std::string_view name) {
+// The screen size the components last laid themselves out for.
+std::pair<int, int>& laidOutSize() {
+    static std::pair<int, int> size;
+    return size;
+}
+
+std::pair<int, int> screenSize() { return {Screen::width(), Screen::height()}; }
+
+void FollowScreenSize() {
+    if (laidOutSize() == screenSize()) return;
+    laidOutSize() = screenSize();
+    SceneStage::ResizeComponents();
+}
+
+// The first shown object of `object`'s subtree, depth first, that `wanted` accepts.
+template <class Wanted>
+SceneObject* FindShownIn(SceneObject& root, const Wanted& wanted) {
     SceneObject* found = nullptr;
     VisitTree(root, [&](SceneObject& object) {
         if (!object.activeSelf()) return TreeStep::SkipChildren;
-        if (object.name() != name) return TreeStep::Continue;
+        if (!wanted(object)) return TreeStep::Continue;
         found = &object;
         return TreeStep::Stop;
     });
     return found;
 }
+
+template <class Wanted>
+SceneObject* FindShownAnywhere(const Wanted& wanted) {
+    for (Scene* scene : {&SceneStage::active(), &SceneStage::persistent()})
+        for (const auto& root : scene->roots())
+            if (SceneObject* found = FindShownIn(*root, wanted)) return found;
+    return nullptr;
+}
 }  // namespace
 
 namespace SceneHost {
-void LoadFirstScene() { SceneStage::LoadNow(0); }
+void LoadFirstScene() {
+    laidOutSize() = screenSize();
+    SceneStage::LoadNow(0);
+}
 
 void RunFrame(float dt) {
     Time::BeginFrame(dt);
+    FollowScreenSize();
     HostMessages::Deliver();
     Http::Poll();
     Input::BeginFrame();
@@ -124,9 +155,10 @@ void ForEachRoot(const std::function<void(SceneObject&)>& fn) {
 }
 
 SceneObject* FindShown(std::string_view name) {
-    for (Scene* scene : {&SceneStage::active(), &SceneStage::persistent()})
-        for (const auto& root : scene->roots())
-            if (SceneObject* found = FindShownIn(*root, name)) return found;
-    return nullptr;
+    return FindShownAnywhere([name](const SceneObject& object) { return object.name() == name; });
+}
+
+SceneObject* FindShownButton(std::string_view handler) {
+    return FindShownAnywhere([handler](const SceneObject& object) { return object.button() == handler; });
 }
 }  // namespace SceneHost

@@ -3,7 +3,8 @@
 // includes this header.
 //
 // One frame, in order:
-//   1. Time::BeginFrame(dt); host messages are delivered; HTTP transfers are polled;
+//   1. Time::BeginFrame(dt); when the screen changed size since the last frame, OnScreenResized of
+//      every component; host messages are delivered; HTTP transfers are polled;
 //   2. Input::BeginFrame() turns queued touch events into this frame's touch;
 //   3. buttons: a press that began on a button and ends on it calls the handler bound to it;
 //   4. OnStart of every component that has not started yet (the first frame of a scene emits the
@@ -33,4 +34,6 @@ int activeSceneIndex();
 void ForEachRoot(const std::function<void(SceneObject&)>& fn);
 // The first shown object with that name in the active scene or among the persistent roots.
 SceneObject* FindShown(std::string_view name);
+// The first shown button bound to that handler ("NewGame(true)"), searched the same way.
+SceneObject* FindShownButton(std::string_view handler);
 }  // namespace SceneHost

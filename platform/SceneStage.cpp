@@ -183,6 +183,14 @@ void SceneStage::PauseComponents(bool paused) {
     }
 }
 
+void SceneStage::ResizeComponents() {
+    auto& list = state().components;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto component = list[i].lock();
+        if (component && !component->destroyed()) component->OnScreenResized();
+    }
+}
+
 void SceneStage::FreeDestroyed() {
     State& s = state();
     // Destructors may destroy more objects, which land in the graveyard again.

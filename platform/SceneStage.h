@@ -42,6 +42,7 @@ public:
     static void StartComponents();
     static void UpdateComponents();
     static void PauseComponents(bool paused);
+    static void ResizeComponents();
     // Frees destroyed objects and switches scenes when a load is due.
     static void EndFrame();
     // Ends every scene, persistent roots included.

@@ -15,6 +15,7 @@ enum class Args {
     Count,    // an integer >= 0
     Point,    // X Y in pixels
     Cell,     // SLOT COL ROW
+    Size,     // W H in pixels, each at least 1
     Text,     // the rest of the line, comment stripped: a name or a file
     Message,  // OBJECT HANDLER and the rest of the line verbatim
 };
@@ -36,6 +37,7 @@ constexpr std::array kSyntax{
     Syntax{"cancel", ScriptOp::Cancel, Args::None, "cancel"},
     Syntax{"tap", ScriptOp::Tap, Args::Text, "tap NAME"},
     Syntax{"drag", ScriptOp::Drag, Args::Cell, "drag SLOT COL ROW"},
+    Syntax{"resize", ScriptOp::Resize, Args::Size, "resize W H"},
     Syntax{"pause-app", ScriptOp::PauseApp, Args::None, "pause-app"},
     Syntax{"resume-app", ScriptOp::ResumeApp, Args::None, "resume-app"},
     Syntax{"host", ScriptOp::Host, Args::Message, "host OBJECT HANDLER [DATA]"},
@@ -123,6 +125,9 @@ bool ReadArgs(Args args, std::string_view rest, ScriptCommand& cmd) {
             return n == 2 && ToFloat(words[0], cmd.point.x) && ToFloat(words[1], cmd.point.y);
         case Args::Cell:
             return n == 3 && ToInt(words[0], cmd.slot) && ToInt(words[1], cmd.col) && ToInt(words[2], cmd.row);
+        case Args::Size:
+            return n == 2 && ToInt(words[0], cmd.width) && ToInt(words[1], cmd.height) && cmd.width > 0 &&
+                   cmd.height > 0;
         case Args::Text:
         case Args::Message:
             break;

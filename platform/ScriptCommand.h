@@ -11,7 +11,7 @@
 
 enum class ScriptOp {
     Wait, Frames, UntilScene,
-    Down, Move, Up, Cancel, Tap, Drag,
+    Down, Move, Up, Cancel, Tap, Drag, Resize,
     PauseApp, ResumeApp, Host,
     Screenshot, Dump, Quit, Kill,
 };
@@ -25,7 +25,9 @@ struct ScriptCommand {
     int slot = 0;           // drag
     int col = 0;
     int row = 0;
-    std::string name;       // tap: object; host: object; screenshot, dump: file
+    int width = 0;          // resize (pixels)
+    int height = 0;
+    std::string name;       // tap: object or handler; host: object; screenshot, dump: file
     std::string handler;    // host
     std::string data;       // host: the rest of the line
 };

@@ -41,6 +41,10 @@ public:
                 return Frame() ? Step::Next : Step::Stop;
             case ScriptOp::Tap: return Tap(cmd.name, error);
             case ScriptOp::Drag: return Drag(cmd, error);
+            case ScriptOp::Resize:
+                // Followed between frames, like a platform's report of a new size.
+                host_.ResizeScreen(cmd.width, cmd.height);
+                return Frame() ? Step::Next : Step::Stop;
             case ScriptOp::PauseApp:
             case ScriptOp::ResumeApp:
                 host_.SetAppPaused(cmd.op == ScriptOp::PauseApp);
@@ -113,9 +117,11 @@ private:
     }
 
     Step Tap(const std::string& name, std::string& error) {
+        // Scenes name a button either way: by its object ("playBtn") or by its call ("StartGame").
         SceneObject* object = SceneHost::FindShown(name);
+        if (!object) object = SceneHost::FindShownButton(name);
         if (!object) {
-            error = "tap: no shown object named '" + name + "'";
+            error = "tap: no shown object named '" + name + "' and no shown button bound to it";
             return Step::Fail;
         }
         // The pivot need not be the centre; aim at the middle of the rectangle.

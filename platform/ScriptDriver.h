@@ -16,6 +16,8 @@ public:
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     // Application pause as the platform would report it.
     virtual void SetAppPaused(bool paused) = 0;
+    // The screen changes to this size in pixels, as a resized window or a rotated phone reports it.
+    virtual void ResizeScreen(int width, int height) = 0;
 };
 
 // Runs the script in `path`. True when the run should end as a quit does (the script ended, said

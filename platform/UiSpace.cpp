@@ -2,19 +2,16 @@
 #include "Scene.h"
 
 namespace {
-constexpr float kUiHeight = 1000;
-
 Vec2 screenPixels() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
-
-// Pixels per UI unit; a screen without a size yet counts as one pixel per unit.
-float pixelsPerUnit() { return Screen::height() > 0 ? static_cast<float>(Screen::height()) / kUiHeight : 1; }
 }  // namespace
 
 namespace UiSpace {
 Vec2 size() {
-    if (Screen::width() <= 0 || Screen::height() <= 0) return {kUiHeight, kUiHeight};
-    return {kUiHeight * static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()), kUiHeight};
+    if (Screen::width() <= 0 || Screen::height() <= 0) return {kHeight, kHeight};
+    return {kHeight * static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()), kHeight};
 }
+
+float pixelsPerUnit() { return Screen::height() > 0 ? static_cast<float>(Screen::height()) / kHeight : 1; }
 
 Vec2 FromPixels(Vec2 pixels) { return (pixels - screenPixels() / 2) / pixelsPerUnit(); }
 

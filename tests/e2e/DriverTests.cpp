@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/GameRecords.h"
 #include "e2e/Harness.h"
 
 namespace {
@@ -103,6 +104,51 @@ TEST(Driver, TapPressesTheMiddleOfTheRectangle) {
     for (const Json& line : run.Events("log"))
         pressed = pressed || line.value("text", "").find("Probe(1)") != std::string::npos;
     EXPECT_TRUE(pressed) << run.traceText;
+}
+
+TEST(Driver, TapFindsAButtonByItsNameOrByTheCallItIsBoundTo) {
+    // The title's Play button is the object playBtn, bound to StartGame: either spelling presses it.
+    for (const char* name : {"playBtn", "StartGame"}) {
+        RunFolder folder;
+        folder.WritePrefs(e2e::records::PrefsWith(""));
+        RunResult run = folder.Run("until-scene 1\nwait 2.1\ntap " + std::string(name) + "\nuntil-scene 2\n",
+                                   {"--score-server", "http://127.0.0.1:9"});
+        EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.stderrText;
+    }
+    // A button whose object is named otherwise is found by its call.
+    RunFolder folder;
+    RunResult run = folder.Run("frames 1\ntap Probe(1)\n", PlainOptions());
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    bool pressed = false;
+    for (const Json& line : run.Events("log"))
+        pressed = pressed || line.value("text", "") == "button \"offCentre\": no handler \"Probe(1)\"";
+    EXPECT_TRUE(pressed) << run.traceText;
+}
+
+TEST(Driver, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
+    // The game starts on a narrow 900 x 2000 screen (a board of 410 units) and is turned to
+    // 1920 x 1080: the surface is then 1777.8 x 1000 units at 1.08 pixels a unit, the board 540
+    // wide at y = 100 (cells of 54) and the middle slot's zone centred at (0, -360). The square's
+    // first block sits at (-27, 27) in its piece; to land it on cell (1, 8), at (-189, -89) on the
+    // surface, the finger goes 160 units lower still: (-162, -276), pixel (785.04, 241.92).
+    RunFolder folder;
+    folder.WritePrefs(e2e::records::PrefsWith(e2e::records::Record(0, e2e::records::kEmpty, "[4,18,4]")));
+    RunResult run = folder.Run(e2e::records::kToTheGame + "screenshot narrow.png\n" +
+                                   "resize 1920 1080\n"
+                                   "down 960 151.2\nmove 900 200\nmove 785.04 241.92\nmove 785.04 241.92\nup\n"
+                                   "frames 1\ndump laid.json\nscreenshot turned.png\n",
+                               {"--score-server", "http://127.0.0.1:9", "--screen", "900x2000"});
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const Json laid = run.ReadDump("laid.json");
+    EXPECT_EQ(laid["score"], 5) << laid.dump();
+    EXPECT_EQ(laid["box"], Json::parse("[4,-1,4]"));
+    const Json& rows = laid["grid"];  // rows top first
+    for (auto [col, row] : {std::pair{1, 8}, {2, 8}, {1, 9}, {2, 9}}) EXPECT_EQ(rows[row][col], 1) << col << ", " << row;
+    // The picture has the new size too: the PNG header's width and height.
+    const std::string png = e2e::ReadFile(run.dir / "turned.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(BigEndian32(png, 16), 1920u);
+    EXPECT_EQ(BigEndian32(png, 20), 1080u);
 }
 
 TEST(Driver, ScreenshotDrawsTheSceneUpright) {

@@ -46,6 +46,24 @@ TEST_F(GameSceneTest, TheWorkedExampleLaysTheSquareWhereTheFingerHoldsIt) {
     EXPECT_EQ(TextOf("currentScoreText"), "5");
 }
 
+TEST_F(GameSceneTest, AfterADropTheBlocksAreDrawnColumnByColumnEachAfterTheOneBelowIt) {
+    // Blocks are taller than a cell, so the drawing order decides which of two neighbours shows in
+    // front. The block laid on (0, 6) goes between the restored (0, 8) and (0, 5), not last.
+    PrepareStore(SavedGame(0, {".1........", "..........", "..........", "..........", "..........",
+                               "1.........", "..........", "..........", "1.........", ".1........"},
+                           {4, -1, -1}));
+    GameManager& gm = StartGame();
+    Drag(0, 0, 6);
+    ASSERT_NE(gm.grid[0][6], 0);
+
+    std::vector<CellCoord> drawn;
+    for (std::size_t i = 0; i < gm.board->childCount(); ++i)
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 10; ++y)
+                if (gm.gridRect[x][y].get() == &gm.board->child(i)) drawn.push_back({x, y});
+    EXPECT_EQ(drawn, (std::vector<CellCoord>{{0, 8}, {0, 6}, {0, 5}, {1, 9}, {1, 0}}));
+}
+
 TEST_F(GameSceneTest, ThePreviewTintsOnlyWhereTheWholePieceFits) {
     PrepareStore(SavedGame(0, {"..........", "..........", "..1.......", "..........", "..........",
                                "..........", "..........", "..........", "..........", ".........."},

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Device.h"
+#include "EngineReset.h"
 #include "GameEntry.h"
 #include "GameManager.h"
 #include "Input.h"
@@ -29,9 +30,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        SceneHost::Shutdown();
-        Time::Reset();
-        Input::Reset();
+        ResetEngine();
         Screen::SetSize(1080, 2000);
         previousContent_ = Settings::contentDir();
         Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
@@ -49,9 +48,7 @@ protected:
     }
 
     void TearDown() override {
-        SceneHost::Shutdown();
-        Input::Reset();
-        Time::Reset();
+        ResetEngine();
         Settings::SetContentDir(previousContent_);
     }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Device.h"
 #include "GameManager.h"
 
 namespace {
@@ -15,27 +16,31 @@ GameManager BoardOf500() {
 }
 }  // namespace
 
-TEST(Geometry, PixelsToUiUnitsOnA1080x1920Screen) {
-    GameManager gm;
-    gm.screenSize = {1080, 1920};
-    gm.screenSizeUI = {1000 * 1080.0f / 1920, 1000};
-    EXPECT_FLOAT_EQ(gm.screenSizeUI.x, 562.5f);
+TEST(Geometry, PixelsToUiUnitsFollowTheScreensCurrentSize) {
     struct Case {
+        int width, height;
         Vec2 pixels, ui;
     };
     const Case cases[] = {
-        {{0, 0}, {-281.25f, -500}},
-        {{540, 960}, {0, 0}},
-        {{1080, 1920}, {281.25f, 500}},
+        {1080, 1920, {0, 0}, {-281.25f, -500}},
+        {1080, 1920, {540, 960}, {0, 0}},
+        {1080, 1920, {1080, 1920}, {281.25f, 500}},
+        // The same controller after the screen turned to landscape.
+        {1920, 1080, {0, 0}, {-888.889f, -500}},
+        {1920, 1080, {960, 540}, {0, 0}},
     };
+    const int oldWidth = Screen::width(), oldHeight = Screen::height();
+    const GameManager gm;
     for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
         const Vec2 ui = gm.pixelToUIVector2(c.pixels);
-        EXPECT_FLOAT_EQ(ui.x, c.ui.x);
-        EXPECT_FLOAT_EQ(ui.y, c.ui.y);
+        EXPECT_NEAR(ui.x, c.ui.x, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(ui.y, c.ui.y, 1e-3f) << c.width << " x " << c.height;
         const Vec2 back = gm.UIToPixelVector2(ui);
         EXPECT_NEAR(back.x, c.pixels.x, 1e-3f);
         EXPECT_NEAR(back.y, c.pixels.y, 1e-3f);
     }
+    Screen::SetSize(oldWidth, oldHeight);
 }
 
 TEST(Geometry, CellCentresAndNearestCells) {

@@ -56,8 +56,6 @@ protected:
 
     void TearDown() override {
         EngineTest::TearDown();
-        Http::SetClient(nullptr);
-        LocalClock::UseWallClock();
         ScoreManager::Reset();
         Settings::SetScoreServer(previousServer_);
     }

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Device.h"
+#include "EngineReset.h"
 #include "Input.h"
 #include "Scene.h"
 #include "SceneHost.h"
 #include "Settings.h"
 #include "TempFolder.h"
-#include "Time.h"
 
 // For EXPECT_TRUE(Near(actual, expected)): positions computed through rotations are not exact.
 inline ::testing::AssertionResult Near(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
@@ -32,18 +32,14 @@ protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        SceneHost::Shutdown();
-        Time::Reset();
-        Input::Reset();
+        ResetEngine();
         Screen::SetSize(kScreenWidth, kScreenHeight);
         previousContent_ = Settings::contentDir();
         Settings::SetContentDir(content_.path().string());
     }
 
     void TearDown() override {
-        SceneHost::Shutdown();
-        Input::Reset();
-        Time::Reset();
+        ResetEngine();
         Settings::SetContentDir(previousContent_);
     }
 

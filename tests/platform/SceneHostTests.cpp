@@ -25,6 +25,7 @@ struct Lifecycle : Component {
         if (auto hook = onUpdate) hook(*this);
     }
     void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnScreenResized() override { Note("resized"); }
 };
 
 Sequence NoteNextFrame(Lifecycle& c) {
@@ -65,6 +66,24 @@ TEST_F(SceneHostTest, AFrameStartsThenUpdatesInCreationOrderThenStepsSequences) 
     EXPECT_EQ(TakeCalls(), (Calls{"first:create", "second:create", "hidden:create"}));
     RunFrames(1);
     EXPECT_EQ(TakeCalls(), (Calls{"first:start", "second:start", "first:update", "second:update", "first:sequence"}));
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:update", "second:update"}));
+}
+
+TEST_F(SceneHostTest, ANewScreenSizeIsToldOnceAtTheStartOfTheNextFrame) {
+    StartScenes({"a", "b"});
+    RunFrames(1);
+    TakeCalls();
+    Screen::SetSize(kScreenHeight, kScreenWidth);
+    EXPECT_TRUE(TakeCalls().empty()) << "nothing is told in the middle of a frame";
+    RunFrames(1);
+    // Every component, hidden ones too, lays itself out before anything of the frame runs.
+    EXPECT_EQ(TakeCalls(), (Calls{"first:resized", "second:resized", "hidden:resized", "first:update", "second:update"}));
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:update", "second:update"}));
+    // Sizes set and set back before a frame ran are no change.
+    Screen::SetSize(kScreenWidth, kScreenHeight);
+    Screen::SetSize(kScreenHeight, kScreenWidth);
     RunFrames(1);
     EXPECT_EQ(TakeCalls(), (Calls{"first:update", "second:update"}));
 }

@@ -31,8 +31,9 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
         "screenshot out/shot.png\n"
         "dump state.json\n"
         "quit\n"
-        "  kill\n");
-    ASSERT_EQ(c.size(), 15u);
+        "  kill\n"
+        "resize 1920 1080  # turned\n");
+    ASSERT_EQ(c.size(), 16u);
     EXPECT_EQ(c[0].op, ScriptOp::Wait);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_DOUBLE_EQ(c[0].seconds, 2.5);
@@ -61,6 +62,9 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[13].op, ScriptOp::Quit);
     EXPECT_EQ(c[14].op, ScriptOp::Kill);
     EXPECT_EQ(c[14].line, 17);
+    EXPECT_EQ(c[15].op, ScriptOp::Resize);
+    EXPECT_EQ(c[15].width, 1920);
+    EXPECT_EQ(c[15].height, 1080);
 }
 
 TEST(ScriptCommand, HostDataIsTheRestOfTheLine) {
@@ -117,6 +121,10 @@ TEST(ScriptCommand, RejectsBadLinesNamingTheLine) {
         {"host AdManager\n", 1, "host OBJECT HANDLER"},
         {"screenshot\n", 1, "screenshot FILE"},
         {"quit now\n", 1, "quit"},
+        {"resize 1080\n", 1, "resize W H"},
+        {"resize 0 1920\n", 1, "resize W H"},
+        {"resize 1080 -1\n", 1, "resize W H"},
+        {"resize 1080.5 1920\n", 1, "resize W H"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;

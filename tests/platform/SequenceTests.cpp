@@ -82,6 +82,21 @@ Sequence DestroysItsObject(Probe& p, std::vector<std::string>& out) {
     out.push_back("resumed after destroy");
 }
 
+// Starts a waiting sequence from inside a frame: from its OnUpdate in frame `frame`.
+struct StartsInUpdate : Probe {
+    std::int64_t frame = -1;
+    float seconds = 0;
+    void OnUpdate() override {
+        if (Time::frameCount() == frame) StartSequence(WaitThenNote(*this, seconds));
+    }
+};
+
+// ... or from a step of another sequence, in frame 1.
+Sequence StartsAWaitingOne(Probe& p, float seconds) {
+    co_await NextFrame();
+    p.StartSequence(WaitThenNote(p, seconds));
+}
+
 class SequenceTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -151,6 +166,24 @@ TEST_F(SequenceTest, WaitResumesInTheFirstLaterFrameWhoseTimeHasReachedTheEnd) {
         probe->StartSequence(WaitThenNote(*probe, c.seconds));
         for (int i = 0; i < 100 && probe->notes.empty(); ++i) RunFrames(1);
         EXPECT_EQ(probe->notes, (std::vector<std::string>{"resumed@" + std::to_string(c.resumeFrame)}));
+    }
+}
+
+TEST_F(SequenceTest, AWaitForNoTimeStartedInsideAFrameResumesOnlyInTheNextFrame) {
+    for (float seconds : {0.0f, -1.0f}) {
+        SCOPED_TRACE("wait " + std::to_string(seconds));
+        // Components update before sequences are stepped, so this one is stepped in its own frame.
+        Restart();
+        auto& starter = SceneManager::active().CreateObject("starter").AddComponent<StartsInUpdate>();
+        starter.frame = 2;
+        starter.seconds = seconds;
+        RunFrames(4);
+        EXPECT_EQ(starter.notes, (std::vector<std::string>{"resumed@3"}));
+
+        Restart();
+        probe->StartSequence(StartsAWaitingOne(*probe, seconds));
+        RunFrames(3);
+        EXPECT_EQ(probe->notes, (std::vector<std::string>{"resumed@2"}));
     }
 }
 

@@ -1,0 +1,170 @@
+// The game scene on a screen that changes size while it runs (a resized window, a rotated or
+// split phone screen): touches are aimed from where the scene's objects are shown, never from the
+// controller's own geometry, so a controller that kept the old layout misses them.
+
+#include <cmath>
+
+#include "GameSceneFixture.h"
+#include "platform/EngineFixture.h"
+
+namespace {
+using Rows = std::array<const char*, 10>;
+const Rows kEmpty{"..........", "..........", "..........", "..........", "..........",
+                  "..........", "..........", "..........", "..........", ".........."};
+
+SceneObject& Shown(const char* name) {
+    SceneObject* object = SceneManager::active().Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return *object;
+}
+
+// The pixel under a point of `object`'s rectangle, (0, 0) its bottom-left and (1, 1) its top-right
+// corner.
+Vec2 PixelsAt(const SceneObject& object, Vec2 fraction) {
+    return UiSpace::ToPixels(object.LocalToScreen((fraction - object.rect().pivot) * object.size()));
+}
+
+// Where cell (col, row) is shown, in board coordinates, from the board's shown size.
+Vec2 ShownCellCentre(const SceneObject& board, int col, int row) {
+    const float side = board.size().x;
+    const float cell = side / 10;
+    return {(static_cast<float>(col) + 0.5f) * cell - side / 2, side / 2 - (static_cast<float>(row) + 0.5f) * cell};
+}
+
+struct ScreenCase {
+    int width, height;
+    float boardSide;  // as the scene fits it: within 20-unit margins, at most 540
+};
+const ScreenCase kResizes[] = {
+    {1620, 2000, 540},  // wider: the board reaches its largest side
+    {900, 2000, 410},   // narrower: the margins decide
+    {2000, 1080, 540},  // turned to landscape
+};
+}  // namespace
+
+TEST_F(GameSceneTest, TheUiSurfaceFollowsTheScreenFromCreationOn) {
+    Screen::SetSize(1080, 1920);
+    PrepareStore(SavedGame(0, kEmpty, {4, 4, 4}));
+    GameManager& gm = StartGame();
+    EXPECT_EQ(gm.screenSizeUI, (Vec2{562.5f, 1000}));
+    EXPECT_FLOAT_EQ(gm.boardWidth, 522.5f);
+
+    Screen::SetSize(1920, 1080);
+    RunFrames(1);
+    EXPECT_NEAR(gm.screenSizeUI.x, 1777.778f, 1e-3f);
+    EXPECT_EQ(gm.screenSizeUI.y, 1000);
+    EXPECT_FLOAT_EQ(gm.boardWidth, 540);
+    EXPECT_FLOAT_EQ(gm.cellWidth, 54);
+}
+
+TEST_F(GameSceneTest, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
+    for (const ScreenCase& c : kResizes) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Restart();
+        PrepareStore(SavedGame(0, kEmpty, {4, 18, 4}));
+        GameManager& gm = StartGame();
+        Screen::SetSize(c.width, c.height);
+        RunFrames(1);
+
+        SceneObject& board = Shown("board");
+        ASSERT_FLOAT_EQ(board.size().x, c.boardSide);
+        // The square's first block (its container's last child) is to land on cell (4, 6).
+        SceneObject& piece = gm.boxes[1]->child(0);
+        const Vec2 firstBlock = piece.child(piece.childCount() - 1).rect().anchoredPosition;
+        const Vec2 finger = board.LocalToScreen(ShownCellCentre(board, 4, 6)) - firstBlock -
+                            GameManager::kLiftAboveFinger;
+        const Vec2 from = PixelsAt(Shown("box1"), {0.5f, 0.5f});
+        const Vec2 to = UiSpace::ToPixels(finger);
+        Press(from);
+        ASSERT_TRUE(gm.touchedPiece) << "the press on the shown slot lifts its piece";
+        for (int i = 1; i <= 8; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / 8));
+        Release(to);
+
+        for (CellCoord cell : {CellCoord{4, 6}, CellCoord{5, 6}, CellCoord{4, 7}, CellCoord{5, 7}}) {
+            EXPECT_EQ(gm.grid[cell.x][cell.y], 1) << cell.x << ", " << cell.y;
+            ASSERT_TRUE(gm.gridRect[cell.x][cell.y]);
+            const RectTransform& block = gm.gridRect[cell.x][cell.y]->rect();
+            EXPECT_TRUE(Near(block.anchoredPosition, ShownCellCentre(board, cell.x, cell.y)));
+            EXPECT_FLOAT_EQ(block.sizeDelta.x, c.boardSide / 10);
+        }
+        EXPECT_EQ(gm.currentScore, 5);
+    }
+}
+
+TEST_F(GameSceneTest, AfterAResizeEachSlotIsTouchedWhereItIsShown) {
+    for (const ScreenCase& c : kResizes) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Restart();
+        PrepareStore(SavedGame(0, kEmpty, {4, 4, 4}));
+        GameManager& gm = StartGame();
+        Screen::SetSize(c.width, c.height);
+        RunFrames(1);
+        for (int slot = 0; slot < 3; ++slot)
+            for (float across : {0.05f, 0.5f, 0.95f}) {
+                const char* names[] = {"box0", "box1", "box2"};
+                const Vec2 at = PixelsAt(Shown(names[slot]), {across, 0.5f});
+                Press(at);
+                EXPECT_TRUE(gm.touchedPiece) << "slot " << slot << " at " << across;
+                EXPECT_EQ(gm.checkBoxTouch, slot);
+                Release(at);  // released at once, the piece goes back to its slot
+                RunFrames(1);  // the frame after a release has no touch
+            }
+    }
+}
+
+TEST_F(GameSceneTest, APieceHeldWhenTheScreenChangesSizeGoesBackToItsSlot) {
+    PrepareStore(SavedGame(0, kEmpty, {4, -1, 18}));
+    GameManager& gm = StartGame();
+    const Vec2 overTheBoard = gm.UIToPixelVector2({0, -150});
+    Press(SlotCentrePixels(2));
+    for (int i = 0; i < 12; ++i) MoveTo(overTheBoard);
+    ASSERT_TRUE(gm.touchedPiece);
+    ASSERT_FALSE(gm.hoveredCell.empty());
+
+    Screen::SetSize(1620, 2000);
+    RunFrames(1);
+    EXPECT_FALSE(gm.touchedPiece);
+    ASSERT_EQ(gm.boxes[2]->childCount(), 1u);
+    const SceneObject& piece = gm.boxes[2]->child(0);
+    EXPECT_EQ(piece.rect().anchoredPosition, (Vec2{0, 0}));
+    EXPECT_EQ(piece.rect().scale, (Vec2{gm.ratioBlock, gm.ratioBlock}));
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) EXPECT_NE(gm.cellImgs[x][y]->color, gm.woodyColor) << "tint left on " << x << ", " << y;
+
+    // The finger still down drags nothing; lifting it lays nothing.
+    for (int i = 0; i < 4; ++i) MoveTo(overTheBoard);
+    Release(overTheBoard);
+    EXPECT_TRUE(gm.boxHasPiece[2]);
+    EXPECT_EQ(gm.grid[4][6], 0);
+    EXPECT_EQ(gm.currentScore, 0);
+}
+
+TEST_F(GameSceneTest, AResizeRefitsTheBuiltBoardAndTheWaitingPieces) {
+    PrepareStore(SavedGame(0, {"1.........", "..........", "..........", "..........", "..........",
+                               "..........", "..........", "..........", "..........", ".........6"},
+                           {18, -1, 4}));
+    GameManager& gm = StartGame();
+    Screen::SetSize(900, 2000);
+    RunFrames(1);
+
+    SceneObject& board = Shown("board");
+    EXPECT_FLOAT_EQ(gm.boardWidth, 410);
+    EXPECT_FLOAT_EQ(gm.cellWidth, 41);
+    // The board's first children are its background cells, (0, 0) first.
+    EXPECT_TRUE(Near(board.child(0).rect().anchoredPosition, ShownCellCentre(board, 0, 0)));
+    EXPECT_TRUE(Near(board.child(0).rect().sizeDelta, {41, 41}));
+    for (CellCoord cell : {CellCoord{0, 0}, CellCoord{9, 9}}) {
+        ASSERT_TRUE(gm.gridRect[cell.x][cell.y]) << "the saved game was restored";
+        const RectTransform& block = gm.gridRect[cell.x][cell.y]->rect();
+        EXPECT_TRUE(Near(block.anchoredPosition, ShownCellCentre(board, cell.x, cell.y)));
+        EXPECT_TRUE(Near(block.sizeDelta, {41, 41 * 1.15f}));
+    }
+    // The hand's slots are a third of the narrower hand each; a waiting piece still shows a block
+    // at 80 % of a fifth of its slot.
+    const float slotWidth = gm.boxes[0]->size().x;
+    EXPECT_NEAR(slotWidth, 410.0f / 3, 1e-3f);
+    const SceneObject& square = gm.boxes[0]->child(0);
+    const SceneObject& block = square.child(0);
+    EXPECT_NEAR(block.size().x * square.rect().scale.x, slotWidth / 5 * 0.8f, 1e-3f);
+    EXPECT_NEAR(std::abs(block.rect().anchoredPosition.x), 41.0f / 2, 1e-3f) << "blocks one cell apart";
+}
