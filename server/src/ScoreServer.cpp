@@ -42,12 +42,18 @@ ScoreServer::ScoreServer(ServerSettings settings)
     // A game makes one request per launch or game over; a keep-alive connection is mostly a load
     // balancer's, which may send many.
     http_->set_keep_alive_max_count(1000);
+    // Headers and body leave in separate writes; waiting to merge them costs a delayed ACK (40 ms).
+    http_->set_tcp_nodelay(true);
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     // The request is a GET without a body; anything sent along is refused unread.
     http_->set_payload_max_length(0);
-    http_->Get(kPath, [this](const httplib::Request& request, httplib::Response& response) {
+    // The one path is matched here, before the library's routing tries its regular expressions:
+    // a measurable share of a request's time under load.
+    http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        if (request.method != "GET" || request.path != kPath) return httplib::Server::HandlerResponse::Unhandled;
         Answer(request, response);
+        return httplib::Server::HandlerResponse::Handled;
     });
 }
 
