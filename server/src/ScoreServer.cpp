@@ -78,7 +78,12 @@ void ScoreServer::Stop() { http_->stop(); }
 
 void ScoreServer::Answer(const httplib::Request& request, httplib::Response& response) {
     if (request.target.size() > kMaxTargetLength) return Refuse(response, 414);
-    if (!request.body.empty() || request.has_header("Transfer-Encoding")) return Refuse(response, 413);
+    // The body is still unread here; closing the connection keeps it from being taken for the next request.
+    const std::string length = request.get_header_value("Content-Length");
+    if ((!length.empty() && length != "0") || request.has_header("Transfer-Encoding")) {
+        response.set_header("Connection", "close");
+        return Refuse(response, 413);
+    }
     const std::size_t question = request.target.find('?');
     const std::optional<ScoreQuery> query =
         ParseScoreQuery(question == std::string::npos ? std::string_view{} : std::string_view(request.target).substr(question + 1));

@@ -226,10 +226,16 @@ TEST_F(ScoreServerTest, BadRequestsAreRefusedAndStoreNothing) {
         EXPECT_EQ(Get(c.query).status, c.status);
     }
     httplib::Client client("127.0.0.1", server_->port());
-    httplib::Result withBody =
-        client.Post(std::string(ScoreServer::kPath) + "?p=" + id + "&s=5", "s=5", "application/x-www-form-urlencoded");
-    ASSERT_TRUE(withBody);
-    EXPECT_NE(withBody->status, 200);
+    for (const char* method : {"GET", "POST"}) {
+        httplib::Request withBody;
+        withBody.method = method;
+        withBody.path = std::string(ScoreServer::kPath) + "?p=" + id + "&s=5";
+        withBody.body = "s=5";
+        withBody.set_header("Content-Type", "application/x-www-form-urlencoded");
+        httplib::Result result = client.send(withBody);
+        ASSERT_TRUE(result) << method;
+        EXPECT_GE(result->status, 400) << method;
+    }
     EXPECT_EQ(client.Get("/zelto/other.php?p=" + id + "&s=5")->status, 404);
     EXPECT_EQ(KeysStored(), 0);
     EXPECT_EQ(Get("p=" + id + "&s=000000007").status, 200) << "the same id in a good query";
