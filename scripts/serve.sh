@@ -25,14 +25,24 @@ if [ ! -s "$dir/secret" ]; then
   (umask 077 && openssl rand -hex 32 > "$dir/secret")
 fi
 
+pids=()
+stop() {
+  kill "${pids[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  if $remove_dir; then rm -rf "$dir"; fi
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+
 redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$dir" --save 60 1 --appendonly no \
   --logfile "$dir/redis.log" &
-redis_pid=$!
-trap 'kill "$redis_pid" 2>/dev/null; wait "$redis_pid" 2>/dev/null; if $remove_dir; then rm -rf "$dir"; fi' EXIT
+pids+=($!)
 for _ in $(seq 100); do
   redis-cli -h 127.0.0.1 -p "$redis_port" ping > /dev/null 2>&1 && break
   sleep 0.05
 done
 
 echo "Play against it: build/zelto --score-server http://127.0.0.1:$port"
-build/zelto-score-server --listen "127.0.0.1:$port" --redis "127.0.0.1:$redis_port" --secret-file "$dir/secret"
+build/zelto-score-server --listen "127.0.0.1:$port" --redis "127.0.0.1:$redis_port" --secret-file "$dir/secret" &
+pids+=($!)
+wait "${pids[1]}"
