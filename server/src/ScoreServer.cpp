@@ -21,10 +21,10 @@ std::string StandingJson(const Standing& standing) {
     return "{\"r\":" + std::to_string(standing.rank) + ",\"t\":" + std::to_string(TopPercent(standing)) + "}";
 }
 
-RateCounter CounterFor(const ScoreQuery& query, const std::string& address, const ServerSettings& settings) {
-    const RateLimits& limits = settings.limits;
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(settings.clock().time_since_epoch()).count();
-    const std::string window = ":" + std::to_string(now / limits.windowSeconds);
+RateCounter CounterFor(const ScoreQuery& query, const std::string& address, const RateLimits& limits,
+                       std::chrono::system_clock::time_point now) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    const std::string window = ":" + std::to_string(seconds / limits.windowSeconds);
     // Asking for the standing alone stores nothing, so it is not counted.
     if (query.playerId.empty()) return {"new:" + address + window, limits.newIds, limits.windowSeconds};
     if (query.score) return {"score:" + address + window, limits.submissions, limits.windowSeconds};
@@ -84,9 +84,10 @@ void ScoreServer::Answer(const httplib::Request& request, httplib::Response& res
         response.set_header("Connection", "close");
         return Refuse(response, 413);
     }
-    const std::size_t question = request.target.find('?');
+    const std::string_view target = request.target;
+    const std::size_t question = target.find('?');
     const std::optional<ScoreQuery> query =
-        ParseScoreQuery(question == std::string::npos ? std::string_view{} : std::string_view(request.target).substr(question + 1));
+        ParseScoreQuery(question == std::string_view::npos ? std::string_view{} : target.substr(question + 1));
     if (!query) return Refuse(response, 400);
 
     std::string issuedId;
@@ -96,13 +97,15 @@ void ScoreServer::Answer(const httplib::Request& request, httplib::Response& res
         return Refuse(response, 403);
     }
 
+    // One reading of the clock, so that the month and the rate window agree.
+    const std::chrono::system_clock::time_point now = settings_.clock();
     BoardsRequest work;
     work.playerId = issuedId.empty() ? query->playerId : issuedId;
     work.score = query->score;
-    work.month = MonthOf(settings_.clock());
-    work.counter = CounterFor(*query, ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"),
-                                                    settings_.trustedProxies),
-                              settings_);
+    work.month = MonthOf(now);
+    const std::string address =
+        ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"), settings_.trustedProxies);
+    work.counter = CounterFor(*query, address, settings_.limits, now);
 
     std::optional<BoardsAnswer> boards;
     if (RedisLinks::Lease link = redis_.Borrow()) boards = ExchangeWithBoards(*link, work);

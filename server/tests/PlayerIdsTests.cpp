@@ -31,7 +31,8 @@ TEST(PlayerIds, EveryAlteredCharacterIsRefused) {
     }
     std::string upper = id;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const std::string& forged : {std::string(PlayerIds::kLength, '0'), id.substr(1), id + "0", std::string(), upper}) {
+    const std::string forgeries[] = {std::string(PlayerIds::kLength, '0'), id.substr(1), id + "0", std::string(), upper};
+    for (const std::string& forged : forgeries) {
         if (forged == id) continue;
         EXPECT_FALSE(ids.Verify(forged)) << forged;
     }

@@ -153,7 +153,8 @@ TEST_F(ScoreServerTest, RanksAndTopPercentagesOfManyPlayersWithTies) {
 TEST_F(ScoreServerTest, TopPercentageRoundsUpOverAThousandPlayers) {
     StartServer();
     // Filled straight into Redis: a thousand requests would only slow the test down.
-    for (int i = 0; i < 999; ++i) redis_->Command({"ZADD", "zelto:{alltime}", std::to_string(i), "seeded" + std::to_string(i)});
+    for (int i = 0; i < 999; ++i)
+        redis_->Command({"ZADD", "zelto:{alltime}", std::to_string(i), "seeded" + std::to_string(i)});
     const std::string best = NewPlayer(5000);
     EXPECT_EQ(Get("p=" + best + "&at").body["a"], Json::parse(R"({"r":1,"t":1})"));
     const std::string second = NewPlayer(4000);
@@ -254,7 +255,8 @@ TEST_F(ScoreServerTest, RateLimitsNewIdsAndSubmissionsPerAddress) {
     EXPECT_EQ(redis_->Command({"ZCARD", "zelto:{alltime}"})->integer, 2) << "the refused player is stored nowhere";
     EXPECT_EQ(Get("p=&s=0&at", neighbour).status, 200);
 
-    for (int score = 1; score <= 3; ++score) EXPECT_EQ(Get("p=" + id + "&s=" + std::to_string(score), player).status, 200);
+    for (int score = 1; score <= 3; ++score)
+        EXPECT_EQ(Get("p=" + id + "&s=" + std::to_string(score), player).status, 200);
     EXPECT_EQ(Get("p=" + id + "&s=999&at", player).status, 429);
     Answer standing = Get("p=" + id + "&at", player);
     EXPECT_EQ(standing.status, 200) << "asking for the standing is not limited";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,8 @@ protected:
         std::ofstream(secretFile_) << text;
         return secretFile_;
     }
-    std::string secretFile_ = (std::filesystem::temp_directory_path() / ("zelto-secrets-" + std::to_string(getpid()))).string();
+    std::string secretFile_ =
+        (std::filesystem::temp_directory_path() / ("zelto-secrets-" + std::to_string(getpid()))).string();
 };
 
 TEST_F(ServerOptionsTest, ReadsAddressesLimitsAndTheSecretsNewestFirst) {
