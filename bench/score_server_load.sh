@@ -3,11 +3,12 @@
 # 100,000 players; 90 % start-up standings, 10 % game-over submissions. The server and its Redis
 # share cores 0 and 1; the load generators run on other cores. Then the same mix's Redis work
 # alone, sent straight from C++, as the bound the server is measured against.
+# ZELTO_BENCH_CONNECTIONS changes the number of connections (default 32) of both runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 players=100000
-connections=32
+connections=${ZELTO_BENCH_CONNECTIONS:-32}
 submit_percent=10
 server_cores=0,1
 load_cores=2-5
