@@ -105,6 +105,7 @@ bool Application::Start(std::string& error) {
     Audio::Open(!options_.headless);
 
     HttpLimits limits;
+    if (!options_.caFile.empty()) Settings::SetCaBundle(options_.caFile);
     limits.caBundle = Settings::caBundle();
     std::unique_ptr<HttpClient> http = MakeCurlHttpClient(limits);
     Http::SetClient(options_.headless ? MakeSettledHttpClient(std::move(http), limits) : std::move(http));
