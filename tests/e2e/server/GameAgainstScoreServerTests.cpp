@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,5 +100,29 @@ TEST(GameAgainstScoreServer, OverPlainHttp) {
     httplib::Client client(server.address());
     SeedRivals(client);
     PlayFirstLaunchThenAGameOver(server.address(), {});
+}
+
+TEST(GameAgainstScoreServer, OverTlsWithATestCertificateTheGameIsToldToTrust) {
+    RunFolder certificates;
+    const std::string certificate = (certificates.path() / "cert.pem").string();
+    const std::string key = (certificates.path() / "key.pem").string();
+    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+                             "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                             key + " -out " + certificate + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a certificate";
+    RunningScoreServer server({"--cert", certificate, "--key", key});
+    ASSERT_EQ(server.address().rfind("https://127.0.0.1:", 0), 0u) << server.address();
+    httplib::Client client(server.address());
+    client.set_ca_cert_path(certificate.c_str());
+    SeedRivals(client);
+
+    // Without being told, the game trusts only the system's store and gets nothing.
+    RunFolder untold;
+    const RunResult refused = untold.Run("until-scene 1\nwait 3\nquit\n", {"--score-server", server.address()});
+    ASSERT_EQ(refused.exitStatus, 0) << refused.stderrText;
+    ASSERT_TRUE(refused.prefs);
+    EXPECT_FALSE(refused.prefs->contains("pid"));
+
+    PlayFirstLaunchThenAGameOver(server.address(), {"--ca-file", certificate});
 }
 }  // namespace
