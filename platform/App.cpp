@@ -90,6 +90,7 @@ bool Application::Start(std::string& error) {
     }
     // The trace is open by now, so what the backends log on opening (a missing sound device) reaches it.
     HttpLimits httpLimits;
+    if (!options_.caFile.empty()) Settings::SetCaBundle(options_.caFile);
     httpLimits.caBundle = Settings::caBundle();
     InstallBackends(options_.headless ? HeadlessBackends() : DeviceBackends(), httpLimits);
     if (!PrefsStore::Open(dataDir)) {

@@ -52,6 +52,8 @@ bool ParseValue(std::string_view option, const std::string& value, AppOptions& o
         out.lang = value;
     } else if (option == "--score-server") {
         out.scoreServer = value;
+    } else if (option == "--ca-file") {
+        out.caFile = value;
     } else if (option == "--content-dir") {
         out.contentDir = value;
     } else if (option == "--script") {
@@ -64,7 +66,7 @@ bool ParseValue(std::string_view option, const std::string& value, AppOptions& o
 
 bool TakesValue(std::string_view option) {
     for (std::string_view known : {"--dt", "--screen", "--data-dir", "--lang", "--now", "--seed", "--score-server",
-                                   "--content-dir", "--script", "--trace"})
+                                   "--ca-file", "--content-dir", "--script", "--trace"})
         if (option == known) return true;
     return false;
 }
@@ -104,6 +106,7 @@ const char* AppUsage() {
            "  --now YYYY-MM-DDTHH:MM:SS  local date and time at start\n"
            "  --seed N                 random seed (default 0 headless, time-based windowed)\n"
            "  --score-server URL       base address of the score server\n"
+           "  --ca-file PATH           certificate bundle to trust for HTTPS\n"
            "  --content-dir DIR        folder of scenes, pictures, audio and fonts\n"
            "  --script FILE            run a driver script\n"
            "  --trace FILE             write the run trace (JSON Lines)\n";

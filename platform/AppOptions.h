@@ -17,6 +17,7 @@ struct AppOptions {
     std::optional<LocalDateTime> now;
     std::optional<std::uint64_t> seed;
     std::string scoreServer;
+    std::string caFile;  // empty: the bundle fixed by the build
     std::string contentDir;
     std::string script;
     std::string trace;

@@ -28,5 +28,7 @@ void SetScoreServer(std::string url) {
     values().scoreServer = std::move(url);
 }
 
+void SetCaBundle(std::string path) { values().caBundle = std::move(path); }
+
 void SetContentDir(std::string dir) { values().contentDir = std::move(dir); }
 }  // namespace Settings

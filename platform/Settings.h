@@ -17,5 +17,6 @@ const std::string& contentDir();
 
 // Engine side.
 void SetScoreServer(std::string url);
+void SetCaBundle(std::string path);
 void SetContentDir(std::string dir);
 }  // namespace Settings

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   python3 openssl ca-certificates
+  libcpp-httplib-dev libhiredis-dev redis-server wrk
   "$@"
 )
 

@@ -28,7 +28,7 @@ TEST(AppOptions, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(Parse({"--headless", "--dt", "0.02", "--screen", "720x1280", "--data-dir", "/tmp/d", "--lang",
                        "pt-BR", "--now", "2025-01-31T23:59:58", "--seed", "18446744073709551615", "--score-server",
-                       "http://127.0.0.1:8080", "--content-dir", "c", "--script", "s.txt", "--trace", "t.jsonl"},
+                       "http://127.0.0.1:8080", "--ca-file", "/tmp/ca.pem", "--content-dir", "c", "--script", "s.txt", "--trace", "t.jsonl"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -46,6 +46,7 @@ TEST(AppOptions, ReadsEveryOption) {
     ASSERT_TRUE(o.seed);
     EXPECT_EQ(*o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.scoreServer, "http://127.0.0.1:8080");
+    EXPECT_EQ(o.caFile, "/tmp/ca.pem");
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.trace, "t.jsonl");
@@ -75,6 +76,7 @@ TEST(AppOptions, RejectsBadOptionsNamingThem) {
         {{"--now", "2025-01-31"}, "--now"},
         {{"--now", "yesterday"}, "--now"},
         {{"--data-dir", ""}, "--data-dir"},
+        {{"--ca-file"}, "--ca-file"},
         {{"--script"}, "--script"},
         {{"--fullscreen"}, "--fullscreen"},
         {{"game.txt"}, "game.txt"},

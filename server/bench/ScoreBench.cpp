@@ -1,0 +1,102 @@
+// The load test's helper (see bench/score_server_load.sh):
+//   zelto-score-bench seed REDIS_PORT SECRET PLAYERS IDS_FILE
+//     gives PLAYERS players ids signed with SECRET and a best on both boards, ids one per line;
+//   zelto-score-bench bound REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT
+//     sends the Redis work of the same request mix as the HTTP load, straight from C++ threads,
+//     and prints requests per second and p50/p99 latency: what the server at best can reach.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PlayerIds.h"
+#include "ScoreBoards.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr std::int64_t kUnlimited = 1'000'000'000'000;
+constexpr std::int64_t kTopSeededScore = 100'000;
+
+int Seed(int redisPort, const std::string& secret, int players, const std::string& idsFile) {
+    PlayerIds ids({secret});
+    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5), kBoardScript);
+    RedisLinks::Lease link = redis.Borrow();
+    if (!link) return std::fprintf(stderr, "no Redis on port %d\n", redisPort), 1;
+    const UtcMonth month = MonthOf(std::chrono::system_clock::now());
+    std::mt19937_64 random(7);
+    std::ofstream out(idsFile);
+    std::vector<std::vector<std::string>> batch;
+    for (int i = 0; i < players; ++i) {
+        const std::string id = ids.Issue();
+        out << id << '\n';
+        const std::string score = std::to_string(random() % kTopSeededScore);
+        batch.push_back({"ZADD", "zelto:{alltime}", score, id});
+        batch.push_back({"ZADD", "zelto:{month:" + month.key + "}", score, id});
+        if (batch.size() >= 2000 || i + 1 == players) {
+            if ((*link).Pipeline(batch).size() != batch.size()) return std::fprintf(stderr, "seeding failed\n"), 1;
+            batch.clear();
+        }
+    }
+    return 0;
+}
+
+int Bound(int redisPort, const std::string& idsFile, int connections, int seconds, int submitPercent) {
+    std::vector<std::string> ids;
+    std::ifstream in(idsFile);
+    for (std::string id; std::getline(in, id);) ids.push_back(id);
+    if (ids.empty()) return std::fprintf(stderr, "no ids in %s\n", idsFile.c_str()), 1;
+    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5), kBoardScript);
+
+    std::atomic<bool> failed{false};
+    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(connections));
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < connections; ++t) {
+        threads.emplace_back([&, t] {
+            RedisLinks::Lease link = redis.Borrow();
+            std::mt19937_64 random(static_cast<std::uint64_t>(t) + 1);
+            while (link && Clock::now() < end) {
+                BoardsRequest request;
+                request.playerId = ids[random() % ids.size()];
+                request.month = MonthOf(std::chrono::system_clock::now());
+                if (static_cast<int>(random() % 100) < submitPercent) {
+                    request.score = static_cast<std::int64_t>(random() % (2 * kTopSeededScore));
+                    request.counter = {"score:127.0.0.1:0", kUnlimited, 3600};
+                }
+                const Clock::time_point start = Clock::now();
+                if (!ExchangeWithBoards(*link, request)) {
+                    failed = true;
+                    return;
+                }
+                latencies[static_cast<std::size_t>(t)].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    if (failed) return std::fprintf(stderr, "a Redis round trip failed\n"), 1;
+    std::vector<double> all;
+    for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    if (all.empty()) return 1;
+    std::printf("requests/s %.0f p50_ms %.3f p99_ms %.3f\n", static_cast<double>(all.size()) / seconds,
+                all[all.size() / 2], all[all.size() * 99 / 100]);
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 5 && args[0] == "seed") return Seed(std::stoi(args[1]), args[2], std::stoi(args[3]), args[4]);
+    if (args.size() == 6 && args[0] == "bound")
+        return Bound(std::stoi(args[1]), args[2], std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));
+    std::fputs("usage: zelto-score-bench seed REDIS_PORT SECRET PLAYERS IDS_FILE\n"
+               "       zelto-score-bench bound REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT\n",
+               stderr);
+    return 2;
+}

@@ -1,0 +1,75 @@
+#include "ScoreBoards.h"
+
+#include <hiredis/hiredis.h>
+
+// KEYS[1]: the board; KEYS[2], when given: the address's counter for this window.
+// ARGV: player id, score or "", Unix time the board expires at or "0", limit, window seconds.
+// Answers -1 when the address is over its limit (nothing stored), else {rank, players}.
+const char* const kBoardScript = R"(
+if KEYS[2] then
+  local count = redis.call('INCR', KEYS[2])
+  if count == 1 then redis.call('EXPIRE', KEYS[2], ARGV[5]) end
+  if count > tonumber(ARGV[4]) then return -1 end
+end
+if ARGV[2] ~= '' then
+  redis.call('ZADD', KEYS[1], 'GT', ARGV[2], ARGV[1])
+  if ARGV[3] ~= '0' then redis.call('EXPIREAT', KEYS[1], ARGV[3]) end
+end
+local players = redis.call('ZCARD', KEYS[1])
+local score = redis.call('ZSCORE', KEYS[1], ARGV[1])
+if not score then return {0, players} end
+return {redis.call('ZCOUNT', KEYS[1], '(' .. score, '+inf') + 1, players}
+)";
+
+namespace {
+// The braces are a cluster hash tag: a board and its counters share a slot, boards do not.
+const std::string kAllTimeBoard = "zelto:{alltime}";
+std::string MonthlyBoard(const UtcMonth& month) { return "zelto:{month:" + month.key + "}"; }
+
+std::vector<std::string> RunScript(const std::string& sha, const std::string& board, const BoardsRequest& request,
+                                   std::int64_t expireAt) {
+    std::vector<std::string> command{"EVALSHA", sha};
+    const bool counted = !request.counter.name.empty();
+    command.push_back(counted ? "2" : "1");
+    command.push_back(board);
+    if (counted) command.push_back(board + ":rate:" + request.counter.name);
+    command.push_back(request.playerId);
+    command.push_back(request.score ? std::to_string(*request.score) : "");
+    command.push_back(std::to_string(expireAt));
+    command.push_back(std::to_string(request.counter.limit));
+    command.push_back(std::to_string(request.counter.windowSeconds));
+    return command;
+}
+
+// Reads one script reply into `standing`; false when it is not what the script answers.
+bool ReadReply(const redisReply& reply, Standing& standing, bool& limited) {
+    if (reply.type == REDIS_REPLY_INTEGER && reply.integer == -1) {
+        limited = true;
+        return true;
+    }
+    if (reply.type != REDIS_REPLY_ARRAY || reply.elements != 2) return false;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (reply.element[i]->type != REDIS_REPLY_INTEGER) return false;
+    standing.rank = reply.element[0]->integer;
+    standing.players = reply.element[1]->integer;
+    return true;
+}
+}  // namespace
+
+std::optional<BoardsAnswer> ExchangeWithBoards(RedisLink& link, const BoardsRequest& request) {
+    std::vector<Reply> replies =
+        link.Pipeline({RunScript(link.scriptSha(), MonthlyBoard(request.month), request, request.month.expireAt),
+                       RunScript(link.scriptSha(), kAllTimeBoard, request, 0)});
+    if (replies.size() != 2) return std::nullopt;
+    BoardsAnswer answer;
+    if (!ReadReply(*replies[0], answer.monthly, answer.limited) ||
+        !ReadReply(*replies[1], answer.allTime, answer.limited)) {
+        link.Discard();
+        return std::nullopt;
+    }
+    return answer;
+}
+
+std::int64_t TopPercent(const Standing& standing) {
+    return (100 * standing.rank + standing.players - 1) / standing.players;
+}

@@ -1,0 +1,112 @@
+#include "RedisProcess.h"
+
+#include <hiredis/hiredis.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment, int stdoutFd) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(stdoutFd >= 0 ? stdoutFd : null, STDOUT_FILENO);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+}  // namespace
+
+int FreeLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(fd);
+        throw std::runtime_error("no free loopback port");
+    }
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+RedisProcess::RedisProcess() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelto-redis-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    dir_ = pattern;
+    port_ = FreeLoopbackPort();
+    Start();
+}
+
+RedisProcess::~RedisProcess() {
+    Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+void RedisProcess::Start() {
+    pid_ = Spawn({"redis-server", "--bind", "127.0.0.1", "--port", std::to_string(port_), "--dir", dir_, "--save", "",
+                  "--appendonly", "no"},
+                 {}, -1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        Reply pong = Command({"PING"});
+        if (pong && pong->type == REDIS_REPLY_STATUS) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("redis-server did not start on port " + std::to_string(port_));
+}
+
+void RedisProcess::Stop() {
+    StopChild(pid_);
+    pid_ = -1;
+}
+
+Reply RedisProcess::Command(const std::vector<std::string>& command) const {
+    redisContext* context = redisConnectWithTimeout("127.0.0.1", port_, timeval{1, 0});
+    if (!context || context->err) {
+        if (context) redisFree(context);
+        return nullptr;
+    }
+    RedisLink link(context);
+    std::vector<Reply> replies = link.Pipeline({command});
+    return replies.empty() ? nullptr : std::move(replies[0]);
+}
+
+ChildProcess StartAndReadFirstLine(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    ChildProcess child;
+    child.pid = Spawn(args, environment, out[1]);
+    close(out[1]);
+    for (char c; read(out[0], &c, 1) == 1 && c != '\n';) child.firstLine += c;
+    close(out[0]);
+    return child;
+}
+
+void StopChild(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
