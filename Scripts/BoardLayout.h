@@ -3,6 +3,10 @@
 // height is always the same number of UI units: a square board and the hand area below it, each
 // within the side margins and no wider than its maximum. Must be created before the game
 // controller, which reads these sizes when it is created and again after the screen changed size.
+// Supported screens run from 3:4 (tablets) to 9:21 (tall phones). On all of them a piece lifted
+// from anywhere in its slot is held, 160 units above the finger, below the board's bottom edge, so
+// a press and release without a move always sends it back: the scene keeps the board at most 500
+// units wide, just under the header, and the slots' touch band 175 units high at the bottom.
 
 #include "Component.h"
 

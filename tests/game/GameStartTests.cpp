@@ -25,10 +25,10 @@ TEST_F(GameSceneTest, CreationSetsTheSwitchesAndMovesAnOldBestIntoTheScores) {
     EXPECT_EQ(ScoreManager::bestAllTimeScore, 57);
     EXPECT_EQ(TextOf("bestScoreText"), "57");
     EXPECT_EQ(gm.pieceCount, 19);
-    // The board of this screen: 500 wide at y = 100.
+    // The board of this screen: 500 wide at y = 110.
     EXPECT_FLOAT_EQ(gm.boardWidth, 500);
     EXPECT_FLOAT_EQ(gm.cellWidth, 50);
-    EXPECT_EQ(gm.boardPadding, (Vec2{0, -100}));
+    EXPECT_EQ(gm.boardPadding, (Vec2{0, -110}));
 }
 
 // An old best meeting a newer record: the record's period bests and standings stay, and the

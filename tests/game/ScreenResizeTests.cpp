@@ -33,12 +33,12 @@ Vec2 ShownCellCentre(const SceneObject& board, int col, int row) {
 
 struct ScreenCase {
     int width, height;
-    float boardSide;  // as the scene fits it: within 20-unit margins, at most 540
+    float boardSide;  // as the scene fits it: within 20-unit margins, at most 500
 };
 const ScreenCase kResizes[] = {
-    {1620, 2000, 540},  // wider: the board reaches its largest side
+    {1620, 2000, 500},  // wider: the board reaches its largest side
     {900, 2000, 410},   // narrower: the margins decide
-    {2000, 1080, 540},  // turned to landscape
+    {2000, 1080, 500},  // turned to landscape
 };
 }  // namespace
 
@@ -47,14 +47,14 @@ TEST_F(GameSceneTest, TheUiSurfaceFollowsTheScreenFromCreationOn) {
     PrepareStore(SavedGame(0, kEmpty, {4, 4, 4}));
     GameManager& gm = StartGame();
     EXPECT_EQ(gm.screenSizeUI, (Vec2{562.5f, 1000}));
-    EXPECT_FLOAT_EQ(gm.boardWidth, 522.5f);
+    EXPECT_FLOAT_EQ(gm.boardWidth, 500);
 
-    Screen::SetSize(1920, 1080);
+    Screen::SetSize(800, 2000);
     RunFrames(1);
-    EXPECT_NEAR(gm.screenSizeUI.x, 1777.778f, 1e-3f);
+    EXPECT_FLOAT_EQ(gm.screenSizeUI.x, 400);
     EXPECT_EQ(gm.screenSizeUI.y, 1000);
-    EXPECT_FLOAT_EQ(gm.boardWidth, 540);
-    EXPECT_FLOAT_EQ(gm.cellWidth, 54);
+    EXPECT_FLOAT_EQ(gm.boardWidth, 360);
+    EXPECT_FLOAT_EQ(gm.cellWidth, 36);
 }
 
 TEST_F(GameSceneTest, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
@@ -99,12 +99,14 @@ TEST_F(GameSceneTest, AfterAResizeEachSlotIsTouchedWhereItIsShown) {
         GameManager& gm = StartGame();
         Screen::SetSize(c.width, c.height);
         RunFrames(1);
+        // Near every edge of the drawn slot, so a zone shifted or narrowed in either axis misses.
         for (int slot = 0; slot < 3; ++slot)
-            for (float across : {0.05f, 0.5f, 0.95f}) {
+            for (Vec2 fraction : {Vec2{0.05f, 0.5f}, Vec2{0.5f, 0.5f}, Vec2{0.95f, 0.5f}, Vec2{0.5f, 0.03f},
+                                  Vec2{0.5f, 0.97f}}) {
                 const char* names[] = {"box0", "box1", "box2"};
-                const Vec2 at = PixelsAt(Shown(names[slot]), {across, 0.5f});
+                const Vec2 at = PixelsAt(Shown(names[slot]), fraction);
                 Press(at);
-                EXPECT_TRUE(gm.touchedPiece) << "slot " << slot << " at " << across;
+                EXPECT_TRUE(gm.touchedPiece) << "slot " << slot << " at " << fraction.x << ", " << fraction.y;
                 EXPECT_EQ(gm.checkBoxTouch, slot);
                 Release(at);  // released at once, the piece goes back to its slot
                 RunFrames(1);  // the frame after a release has no touch
@@ -167,4 +169,37 @@ TEST_F(GameSceneTest, AResizeRefitsTheBuiltBoardAndTheWaitingPieces) {
     const SceneObject& block = square.child(0);
     EXPECT_NEAR(block.size().x * square.rect().scale.x, slotWidth / 5 * 0.8f, 1e-3f);
     EXPECT_NEAR(std::abs(block.rect().anchoredPosition.x), 41.0f / 2, 1e-3f) << "blocks one cell apart";
+}
+
+// A press and release at the very top of a slot, without moving, must not lay the piece: it is
+// held 160 units above the finger, and the layout keeps that point below the board for every
+// slot, every piece height and every supported screen, from 3:4 tablets to 9:21 phones.
+TEST_F(GameSceneTest, APressAndReleaseAtTheTopOfASlotLaysNothing) {
+    struct Screen {
+        int width, height;
+    };
+    struct Piece {
+        int id;
+        const char* rows;
+    };
+    for (Screen screen : {Screen{1536, 2048}, Screen{1080, 1920}, Screen{1080, 2520}})
+        for (Piece piece : {Piece{4, "one row"}, Piece{3, "two rows"}, Piece{2, "three rows"}})
+            for (int slot = 0; slot < 3; ++slot) {
+                Restart();
+                ::Screen::SetSize(screen.width, screen.height);
+                PrepareStore(SavedGame(0, kEmpty, {piece.id, piece.id, piece.id}));
+                GameManager& gm = StartGame();
+                const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
+                                          piece.rows + ", slot " + std::to_string(slot);
+                const std::string box = "box" + std::to_string(slot);
+                const Vec2 top = PixelsAt(Shown(box.c_str()), {0.5f, 0.995f});
+                Press(top);
+                ASSERT_TRUE(gm.touchedPiece) << where << ": the press must pick the piece up";
+                Release(top);
+                EXPECT_TRUE(gm.boxHasPiece[static_cast<std::size_t>(slot)]) << where;
+                int laid = 0;
+                for (int x = 0; x < 10; ++x)
+                    for (int y = 0; y < 10; ++y) laid += gm.grid[x][y] != 0 ? 1 : 0;
+                EXPECT_EQ(laid, 0) << where;
+            }
 }
