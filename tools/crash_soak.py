@@ -98,6 +98,17 @@ class Board:
         return [[1 if cell else 0 for cell in row] for row in self.cells]
 
 
+class Run:
+    """One run's seed (of its plan, its kill and the game's --seed), binary, server and folder."""
+
+    def __init__(self, seed, binary, work, server):
+        self.seed = seed
+        self.binary = binary
+        self.server = server
+        self.folder = os.path.join(work, "run-%d" % seed)
+        os.makedirs(self.folder, exist_ok=True)
+
+
 def run_game(run, script_lines, timeout=60):
     """Runs the script headless in the run's folder (with a fresh data folder) and waits for its end."""
     process = start_game(run, script_lines)
@@ -197,7 +208,7 @@ def plan_script(run, shapes):
 
 def flush_digests(folder):
     """The digests of the complete prefs-flush lines of the trace (a line cut by a kill is not one)."""
-    text = read_text_raw(os.path.join(folder, "trace.jsonl"))
+    text = read_bytes(os.path.join(folder, "trace.jsonl"))
     lines = text.split(b"\n")[:-1]  # the part after the last newline is incomplete or empty
     digests = []
     for line in lines:
@@ -207,21 +218,12 @@ def flush_digests(folder):
     return digests
 
 
-def read_text_raw(path):
+def read_bytes(path):
     try:
         with open(path, "rb") as f:
             return f.read()
     except FileNotFoundError:
         return b""
-
-
-class Run:
-    def __init__(self, seed, binary, work, server):
-        self.seed = seed
-        self.binary = binary
-        self.server = server
-        self.folder = os.path.join(work, "run-%d" % seed)
-        os.makedirs(self.folder, exist_ok=True)
 
 
 def wait_for_flushes(folder, count, process):
@@ -240,7 +242,7 @@ def soak_one(seed, binary, work, server, shapes):
     if status != 0:
         raise SoakError("full run failed with status %s: %s" % (status, read_text(folder, "stderr.txt")))
     snapshots = [fnv1a64(START_PREFS.encode())] + flush_digests(folder)
-    final = read_text_raw(os.path.join(folder, "data", "prefs.json"))
+    final = read_bytes(os.path.join(folder, "data", "prefs.json"))
     if fnv1a64(final) != snapshots[-1]:
         raise SoakError("after the full run prefs.json is not what its last flush wrote")
 
@@ -260,7 +262,7 @@ def soak_one(seed, binary, work, server, shapes):
     traced = flush_digests(folder)
     if traced != snapshots[1:len(traced) + 1]:
         raise SoakError("the killed run's flushes differ from the full run's: the runs are not deterministic")
-    on_disk = read_text_raw(os.path.join(folder, "data", "prefs.json"))
+    on_disk = read_bytes(os.path.join(folder, "data", "prefs.json"))
     try:
         if not isinstance(json.loads(on_disk), dict):
             raise ValueError("not an object")
