@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +113,15 @@ bool Load(Store& s, std::string& error) {
     return true;
 }
 
+// FNV-1a 64 of the written text, in hex: lets a crash check name the exact snapshot on disk.
+std::string Digest(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
 bool WriteAll(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -207,7 +218,7 @@ void Flush() {
         return;
     }
     s.changed = false;
-    Trace::Emit("prefs-flush");
+    Trace::Emit("prefs-flush", {{"digest", Digest(text)}});
 }
 
 bool Open(const std::string& dataDir) {

@@ -56,7 +56,9 @@ TEST_F(PrefsStoreTest, FlushWritesExactlyTheStoreAndOnlyWhenChanged) {
     PrefsStore::Flush();
     EXPECT_EQ(FileText(), R"({"music":0,"hasrated":"yes"})");
     EXPECT_FALSE(folder.Exists("prefs.json.tmp"));
-    EXPECT_EQ(trace.events("prefs-flush").size(), 1u);
+    ASSERT_EQ(trace.events("prefs-flush").size(), 1u);
+    // FNV-1a 64 of the text written, as the crash soak recomputes it from the file.
+    EXPECT_EQ(trace.events("prefs-flush")[0]["digest"], "c8a3edd42f978dcd");
 
     // Nothing changed since: the file is left alone, even when someone else has replaced it.
     folder.Write("prefs.json", "left alone");
@@ -71,7 +73,8 @@ TEST_F(PrefsStoreTest, FlushWritesExactlyTheStoreAndOnlyWhenChanged) {
     PrefsStore::DeleteKey("hasrated");
     PrefsStore::Flush();
     EXPECT_EQ(FileText(), R"({"music":0})");
-    EXPECT_EQ(trace.events("prefs-flush").size(), 2u);
+    ASSERT_EQ(trace.events("prefs-flush").size(), 2u);
+    EXPECT_EQ(trace.events("prefs-flush")[1]["digest"], "50bf3f94f2b5ca6c");
 }
 
 // What a crash between writing the temporary file and renaming it leaves behind.
