@@ -12,7 +12,7 @@ const std::string& caBundle();
 // The store's review page of the app and the privacy-policy page.
 const std::string& reviewPageUrl();
 const std::string& privacyPageUrl();
-// Folder of the game's content (scenes, pictures, audio, fonts).
+// Root of the game's content (scenes, pictures, audio, fonts); empty on Android: the package's assets.
 const std::string& contentDir();
 
 // Engine side.
