@@ -5,7 +5,7 @@
 #   scripts/build.sh play               build/       only the game, without the tests
 # Two clean builds must fit a CI run on a 2-core machine: both are unity builds, neither carries
 # full debug information (the sanitizer one has line tables for its reports), and the test code
-# itself builds at a cheaper optimisation level than the game (CMakeLists.txt).
+# itself builds unoptimised beside the optimised game (CMakeLists.txt).
 # Under CI (CI=true) a compiler warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,5 +20,9 @@ case "$mode" in
 esac
 dir=$([ "$preset" = sanitize ] && echo build-asan || echo build)
 mkdir -p "$dir"
+# A folder configured before the presets used another generator; start its configuration afresh.
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" "$dir/CMakeCache.txt"; then
+  options+=(--fresh)
+fi
 cmake --preset "$preset" "${options[@]}" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 cmake --build "$dir" -j "$(nproc)" ${targets[@]+--target "${targets[@]}"}
