@@ -102,7 +102,7 @@ const char* AppUsage() {
            "  --now YYYY-MM-DDTHH:MM:SS  local date and time at start\n"
            "  --seed N                 random seed (default 0 headless, time-based windowed)\n"
            "  --score-server URL       base address of the score server\n"
-           "  --content-dir DIR        folder of scenes, pictures, audio and fonts\n"
+           "  --content-dir DIR        folder of the game's content (default: content/ beside the game)\n"
            "  --script FILE            run a driver script\n"
            "  --trace FILE             write the run trace (JSON Lines)\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Deployment settings: values that differ between builds of the game, not between players.
-// Each has a built-in default fixed by the build (see CMakeLists.txt) and may be overridden at start.
+// Each has a default, fixed by the build (see CMakeLists.txt) or, for the content root, found where
+// the game runs, and may be overridden at start.
 
 #include <string>
 
