@@ -147,7 +147,7 @@ float Application::MeasureFrame() {
     Uint64 now = SDL_GetPerformanceCounter();
     double measured = static_cast<double>(now - frameStart_) / static_cast<double>(SDL_GetPerformanceFrequency());
     frameStart_ = now;
-    return measured > kMaxMeasuredDt ? kMaxMeasuredDt : static_cast<float>(measured);
+    return measured > static_cast<double>(kMaxMeasuredDt) ? kMaxMeasuredDt : static_cast<float>(measured);
 }
 
 void Application::PaceFrame() const {

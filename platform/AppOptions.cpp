@@ -107,7 +107,7 @@ const char* AppUsage() {
            "  --seed N                 random seed (default 0 headless, time-based windowed)\n"
            "  --score-server URL       base address of the score server\n"
            "  --ca-file PATH           certificate bundle to trust for HTTPS\n"
-           "  --content-dir DIR        folder of scenes, pictures, audio and fonts\n"
+           "  --content-dir DIR        folder of the game's content (default: content/ beside the game)\n"
            "  --script FILE            run a driver script\n"
            "  --trace FILE             write the run trace (JSON Lines)\n";
 }

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ContentRWops.h"
 #include "Log.h"
 #include "QuietSoundLibraries.h"
-#include "Settings.h"
 #include "Time.h"
 
 namespace {
@@ -32,13 +32,13 @@ Mixer& mixer() {
     return *m;
 }
 
-std::string ContentPath(const std::string& clip) { return Settings::contentDir() + "/" + clip; }
 
 Mix_Chunk* Chunk(const std::string& clip) {
     Mixer& m = mixer();
     auto it = m.chunks.find(clip);
     if (it != m.chunks.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(ContentPath(clip).c_str());
+    SDL_RWops* stream = Content::OpenRWops(clip);
+    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (!chunk) Log::Info("audio: cannot load " + clip + ": " + Mix_GetError());
     m.chunks.emplace(clip, chunk);
     return chunk;
@@ -62,7 +62,8 @@ float WavSeconds(const std::string& clip) {
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(ContentPath(clip).c_str(), &spec, &buffer, &length)) {
+    SDL_RWops* stream = Content::OpenRWops(clip);
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length)) {
         Log::Info("audio: cannot read " + clip + ": " + SDL_GetError());
         return 0;
     }
@@ -131,7 +132,7 @@ public:
 
     bool isPlaying() const override {
         if (mixerIndex_ >= 0) return Mix_Playing(mixerIndex_) != 0;
-        return playing_ && playingLength_ > 0 && (playingLoops_ || Time::time() - startedAt_ < playingLength_);
+        return playing_ && playingLength_ > 0 && (playingLoops_ || Time::time() - startedAt_ < static_cast<double>(playingLength_));
     }
 
     // The device is going away: stop using it and carry on silently.

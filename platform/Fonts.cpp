@@ -6,9 +6,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "ContentRWops.h"
+#include "Content.h"
 #include "Log.h"
 #include "SceneObject.h"
-#include "Settings.h"
 #include "TextMeasure.h"
 
 namespace {
@@ -42,13 +43,22 @@ bool EnsureInitialised() {
     return true;
 }
 
+// Labels without a font of their own; shipped with its licence beside it.
+constexpr const char* kDefaultFont = "fonts/DejaVuSans-Bold.ttf";
+
+// Opened at 40 pixels; every use sets its own size. The font owns the stream from then on.
+TTF_Font* OpenFont(const std::string& relPath) {
+    SDL_RWops* stream = Content::OpenRWops(relPath);
+    return stream ? TTF_OpenFontRW(stream, 1, 40) : nullptr;
+}
+
 TTF_Font* DefaultFont() {
     FontLibrary& lib = Library();
     if (!lib.defaultLoaded) {
         lib.defaultLoaded = true;
-        lib.defaultFont = TTF_OpenFont(ZELTO_DEFAULT_FONT, 40);
+        lib.defaultFont = OpenFont(kDefaultFont);
         if (!lib.defaultFont)
-            Log::Info(std::string("text: default font " ZELTO_DEFAULT_FONT " cannot be opened: ") + TTF_GetError());
+            Log::Info("text: default font " + Content::Where(kDefaultFont) + " cannot be opened: " + TTF_GetError());
     }
     return lib.defaultFont;
 }
@@ -63,10 +73,9 @@ TTF_Font* FontFor(const TextLabel& label, int pixelSize) {
     } else if (auto it = lib.byPath.find(label.font()); it != lib.byPath.end()) {
         font = it->second;
     } else {
-        std::string path = Settings::contentDir() + "/" + label.font();
-        font = TTF_OpenFont(path.c_str(), 40);
+        font = OpenFont(label.font());
         if (!font) {
-            Log::Info("text: font " + path + " cannot be opened (" + TTF_GetError() + "); using the default font");
+            Log::Info("text: font " + Content::Where(label.font()) + " cannot be opened (" + TTF_GetError() + "); using the default font");
             font = DefaultFont();
         }
         lib.byPath.emplace(label.font(), font);

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "Log.h"
-#include "Settings.h"
+#include "ContentRWops.h"
+#include "Content.h"
 
 PictureTextures::PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -27,14 +28,14 @@ PictureTextures::~PictureTextures() {
 SDL_Texture* PictureTextures::Get(const std::string& path) {
     if (path.empty()) return white_;
     if (auto it = loaded_.find(path); it != loaded_.end()) return it->second ? it->second : white_;
-    std::string file = Settings::contentDir() + "/" + path;
-    SDL_Texture* texture = IMG_LoadTexture(renderer_, file.c_str());
+    SDL_RWops* stream = Content::OpenRWops(path);
+    SDL_Texture* texture = stream ? IMG_LoadTexture_RW(renderer_, stream, 1) : nullptr;
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         // Pictures are drawn at any size; smooth them rather than show their texels.
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     } else {
-        Log::Info("render: picture " + file + " cannot be loaded (" + IMG_GetError() + "); drawing a plain rectangle");
+        Log::Info("render: picture " + Content::Where(path) + " cannot be loaded (" + IMG_GetError() + "); drawing a plain rectangle");
     }
     loaded_.emplace(path, texture);
     return texture ? texture : white_;

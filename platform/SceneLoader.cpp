@@ -6,8 +6,7 @@
 #include "Log.h"
 #include "Scene.h"
 #include "SceneStage.h"
-#include "Settings.h"
-#include "TextFile.h"
+#include "Content.h"
 
 namespace {
 // Deeper trees are broken files, not designs; the limit keeps recursion off the stack's end.
@@ -225,9 +224,10 @@ bool ToCurve(const Json& value, Curve& out) {
 
 std::unique_ptr<Scene> SceneLoader::Load(int index, const std::string& name) {
     auto scene = std::make_unique<Scene>(index, name);
-    const std::string path = Settings::contentDir() + "/scenes/" + name + ".json";
+    const std::string relPath = "scenes/" + name + ".json";
+    const std::string path = Content::Where(relPath);
     std::string text;
-    if (!ReadTextFile(path, text)) {
+    if (!Content::ReadAll(relPath, text)) {
         Log::Info("scene " + name + ": cannot read " + path + "; the scene is empty");
         return scene;
     }

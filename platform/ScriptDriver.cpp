@@ -79,7 +79,7 @@ private:
     }
 
     bool RunFor(double seconds) {
-        if (float dt = host_.fixedDt(); dt > 0) return Frames(std::llround(seconds / dt));
+        if (float dt = host_.fixedDt(); dt > 0) return Frames(std::llround(seconds / static_cast<double>(dt)));
         double end = Time::time() + seconds;
         while (Time::time() < end)
             if (!Frame()) return false;

@@ -48,7 +48,7 @@ void Wait::await_suspend(Sequence::Handle h) const noexcept {
     p.waitKind = Sequence::promise_type::WaitKind::Seconds;
     p.waitFrame = Time::frameCount();
     // A negative or NaN wait would otherwise never (or always) be over; it means "next frame".
-    p.waitUntil = Time::time() + (seconds > 0 ? seconds : 0);
+    p.waitUntil = Time::time() + static_cast<double>(seconds > 0 ? seconds : 0);
 }
 
 bool SequenceHandle::running() const { return state_ && state_->running; }

@@ -1,12 +1,14 @@
 #include "Settings.h"
 
+#include "Content.h"
+
 namespace {
 struct Values {
     std::string scoreServer = ZELTO_SCORE_SERVER;
     std::string caBundle = ZELTO_CA_BUNDLE;
     std::string reviewPage = ZELTO_REVIEW_PAGE;
     std::string privacyPage = ZELTO_PRIVACY_PAGE;
-    std::string contentDir = ZELTO_CONTENT_DIR;
+    std::string contentDir = Content::FindRoot();
 };
 
 Values& values() {

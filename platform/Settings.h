@@ -1,6 +1,7 @@
 #pragma once
 // Deployment settings: values that differ between builds of the game, not between players.
-// Each has a built-in default fixed by the build (see CMakeLists.txt) and may be overridden at start.
+// Each has a default, fixed by the build (see CMakeLists.txt) or, for the content root, found where
+// the game runs, and may be overridden at start.
 
 #include <string>
 
@@ -12,7 +13,7 @@ const std::string& caBundle();
 // The store's review page of the app and the privacy-policy page.
 const std::string& reviewPageUrl();
 const std::string& privacyPageUrl();
-// Folder of the game's content (scenes, pictures, audio, fonts).
+// Root of the game's content (scenes, pictures, audio, fonts); empty on Android: the package's assets.
 const std::string& contentDir();
 
 // Engine side.

@@ -30,7 +30,7 @@ void BeginFrame(float dt) {
     Clock& c = frameClock();
     // A broken measurement must not run time backwards or poison every later sum.
     c.deltaTime = std::isfinite(dt) && dt > 0 ? dt : 0;
-    c.time += c.deltaTime;
+    c.time += static_cast<double>(c.deltaTime);
     ++c.frame;
 }
 

@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Configures and builds one of the two build folders: scripts/build.sh [game|sanitize]
-#   game      build/        optimised; what play.sh runs and the first test pass uses
-#   sanitize  build-asan/   AddressSanitizer and UndefinedBehaviorSanitizer
-# Two clean builds must fit a CI run on a 2-core machine, so neither carries full debug
-# information: the optimised one has none, the sanitizer one line tables for its reports.
+# Configures and builds one of the two build folders (presets in CMakePresets.json):
+#   scripts/build.sh game               build/       the shipped game at -O2, and the tests
+#   scripts/build.sh sanitize           build-asan/  AddressSanitizer and UndefinedBehaviorSanitizer
+#   scripts/build.sh play               build/       only the game, without the tests
+# Two clean builds must fit a CI run on a 2-core machine: both are unity builds, neither carries
+# full debug information (the sanitizer one has line tables for its reports), and the test code
+# itself builds unoptimised beside the optimised game (CMakeLists.txt).
+# Under CI (CI=true) a compiler warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-case "${1:-game}" in
-  game) dir=build; options=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1) ;;
-  sanitize) dir=build-asan; options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DZELTO_SANITIZE=ON) ;;
-  *) echo "usage: scripts/build.sh [game|sanitize]" >&2; exit 2 ;;
+mode="${1:-game}"
+options=(-DZELTO_WERROR="$([ "${CI:-}" = "true" ] && echo ON || echo OFF)")
+targets=()
+case "$mode" in
+  game) preset=game; options+=(-DBUILD_TESTING=ON) ;;
+  sanitize) preset=sanitize; options+=(-DBUILD_TESTING=ON) ;;
+  play) preset=game; options+=(-DBUILD_TESTING=OFF); targets=(zelto) ;;
+  *) echo "usage: scripts/build.sh [game|sanitize|play]" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" "${options[@]}" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
-cmake --build "$dir" -j "$(nproc)"
+dir=$([ "$preset" = sanitize ] && echo build-asan || echo build)
+mkdir -p "$dir"
+# A folder configured before the presets used another generator; start its configuration afresh.
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" "$dir/CMakeCache.txt"; then
+  options+=(--fresh)
+fi
+cmake --preset "$preset" "${options[@]}" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+cmake --build "$dir" -j "$(nproc)" ${targets[@]+--target "${targets[@]}"}

@@ -94,6 +94,6 @@ TEST_P(ScoreRecordAtGameOver, HoldsTheBestsOfTheDayWeekMonthAndAllTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreRecordAtGameOver, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -4,9 +4,6 @@
 #include "GameSceneFixture.h"
 
 namespace {
-using Rows = std::array<const char*, 10>;
-const Rows kEmpty{"..........", "..........", "..........", "..........", "..........",
-                  "..........", "..........", "..........", "..........", ".........."};
 
 // The cells the preview has tinted.
 std::vector<CellCoord> TintedCells(const GameManager& gm) {
@@ -19,7 +16,7 @@ std::vector<CellCoord> TintedCells(const GameManager& gm) {
 }  // namespace
 
 TEST_F(GameSceneTest, TheWorkedExampleLaysTheSquareWhereTheFingerHoldsIt) {
-    PrepareStore(SavedGame(0, kEmpty, {4, -1, 18}));
+    PrepareStore(SavedGame(0, kEmptyBoard, {4, -1, 18}));
     GameManager& gm = StartGame();
     // The finger at (0, -150) holds the container at (0, 10): its blocks land on (4..5, 6..7).
     const Vec2 finger = gm.UIToPixelVector2({0, -150});
@@ -97,7 +94,7 @@ TEST_F(GameSceneTest, ThePreviewTintsOnlyWhereTheWholePieceFits) {
 }
 
 TEST_F(GameSceneTest, APieceReleasedInTheFrameAfterItsPickUpGoesBack) {
-    PrepareStore(SavedGame(0, kEmpty, {4, 8, 17}));
+    PrepareStore(SavedGame(0, kEmptyBoard, {4, 8, 17}));
     GameManager& gm = StartGame();
     for (int slot = 0; slot < 3; ++slot) {
         Press(SlotCentrePixels(slot));
@@ -112,7 +109,7 @@ TEST_F(GameSceneTest, APieceReleasedInTheFrameAfterItsPickUpGoesBack) {
 }
 
 TEST_F(GameSceneTest, TouchesOutsideTheSlotsOrOnAnEmptySlotDragNothing) {
-    PrepareStore(SavedGame(0, kEmpty, {4, -1, 4}));
+    PrepareStore(SavedGame(0, kEmptyBoard, {4, -1, 4}));
     GameManager& gm = StartGame();
     for (Vec2 where : {SlotCentrePixels(1), gm.UIToPixelVector2({0, 0}), gm.UIToPixelVector2({0, -480})}) {
         Press(where);
@@ -124,7 +121,7 @@ TEST_F(GameSceneTest, TouchesOutsideTheSlotsOrOnAnEmptySlotDragNothing) {
 }
 
 TEST_F(GameSceneTest, ACancelledTouchDropsThePieceOnlyWhenNoTouchIsLeft) {
-    PrepareStore(SavedGame(0, kEmpty, {4, -1, -1}));
+    PrepareStore(SavedGame(0, kEmptyBoard, {4, -1, -1}));
     GameManager& gm = StartGame();
     const Vec2 over = FingerOver(0, 6, 1);
     Press(SlotCentrePixels(0));
@@ -160,7 +157,7 @@ TEST_F(GameSceneTest, LayingScoresTheBlocksPlusOneThenTheLines) {
 }
 
 TEST_F(GameSceneTest, LayingTheLastPieceDealsBeforeTheLoseTest) {
-    PrepareStore(SavedGame(0, kEmpty, {-1, 4, -1}));
+    PrepareStore(SavedGame(0, kEmptyBoard, {-1, 4, -1}));
     GameManager& gm = StartGame();
     Drag(1, 0, 0);
     EXPECT_FALSE(gm.gameEnded);
@@ -188,7 +185,7 @@ TEST_F(GameSceneTest, AutosaveWaitsForTheNextLaidPieceAfterAMinuteOfPlay) {
     };
     for (const Case& c : cases) {
         Restart();
-        const std::string before = SavedGame(0, kEmpty, {4, -1, -1});
+        const std::string before = SavedGame(0, kEmptyBoard, {4, -1, -1});
         PrepareStore(before);
         GameManager& gm = StartGame();
         RunSeconds(c.played / 2);
@@ -217,7 +214,7 @@ TEST_F(GameSceneTest, AutosaveWaitsForTheNextLaidPieceAfterAMinuteOfPlay) {
 }
 
 TEST_F(GameSceneTest, TheApplicationPauseSavesAHeldPieceInItsSlotAndAWholeDeal) {
-    PrepareStore(SavedGame(3, kEmpty, {-1, 6, -1}));
+    PrepareStore(SavedGame(3, kEmptyBoard, {-1, 6, -1}));
     GameManager& gm = StartGame();
     const Vec2 over = FingerOver(1, 2, 2);
     Press(SlotCentrePixels(1));

@@ -135,6 +135,10 @@ private:
     std::string previousContent_;
 };
 
-// A saved-game record with the given score, rows (row 0 first, '.' for an empty cell, a digit for
-// a colour) and hand.
-std::string SavedGame(int score, const std::array<const char*, 10>& rows, std::array<int, 3> box);
+// Board rows, row 0 first: '.' for an empty cell, a digit for a colour.
+using Rows = std::array<const char*, 10>;
+inline constexpr Rows kEmptyBoard{"..........", "..........", "..........", "..........", "..........",
+                             "..........", "..........", "..........", "..........", ".........."};
+
+// A saved-game record with the given score, rows and hand.
+std::string SavedGame(int score, const Rows& rows, std::array<int, 3> box);

@@ -72,7 +72,7 @@ TEST_F(LeaderBoardRequest, GameOverWaitsInTwoSecondStepsForTheRequestUnderWay) {
 
     ASSERT_TRUE(RunFramesUntil([&] { return server.sent.size() == 2; }));
     EXPECT_GE(server.sent[1].gameTime, 4.0);
-    EXPECT_LT(server.sent[1].gameTime, 4.0 + 2 * kFrame);
+    EXPECT_LT(server.sent[1].gameTime, 4.0f + 2 * kFrame);
     EXPECT_EQ(server.sent[1].url, std::string(kServer) + kPath + "?p=x7&s=57&at");
     EXPECT_TRUE(board.uploadingData);
 }
@@ -266,6 +266,6 @@ TEST_P(LeaderBoardAnswer, IsTakenIntoTheIdTheRanksAndTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LeaderBoardAnswer, ::testing::ValuesIn(kAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -4,14 +4,11 @@
 #include "platform/TraceCapture.h"
 
 namespace {
-using Rows = std::array<const char*, 10>;
 
 // Two free cells in every row and column, and no free 3 x 3 area: a single block can still be
 // laid, and after it nothing of a hand of 3 x 3 squares fits. No line is completed by it.
 const Rows kCrowded{".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222.",
                     ".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222."};
-const Rows kEmpty{"..........", "..........", "..........", "..........", "..........",
-                  "..........", "..........", "..........", "..........", ".........."};
 
 bool Shown(const char* name) {
     SceneObject* object = SceneManager::active().Find(name);
@@ -148,7 +145,7 @@ TEST_F(GameSceneTest, AFinalScoreThatBeatABestNamesTheLongestPeriod) {
     for (const Case& c : cases) {
         Restart();
         TraceCapture trace;
-        PrepareStore(SavedGame(42, kEmpty, {4, 4, 4}));
+        PrepareStore(SavedGame(42, kEmptyBoard, {4, 4, 4}));
         GameManager& gm = StartGame();
         gm.gameEnded = true;
         ScoreManager::bestAllTimeScore = 99;
@@ -221,7 +218,7 @@ TEST_F(GameSceneTest, RestartDeletesTheGameAndGoesBackToTheTitle) {
         TraceCapture trace;
         OrvoManager::Initialize();
         StaticData::gameHasStarted = true;
-        PrepareStore(SavedGame(5, kEmpty, {4, 4, 4}));
+        PrepareStore(SavedGame(5, kEmptyBoard, {4, 4, 4}));
         StartGame();
         ASSERT_TRUE(SceneManager::active().InvokeHandler(c.handler));
         EXPECT_FALSE(PrefsStore::HasKey("currentGame")) << c.handler;

@@ -230,7 +230,7 @@ TEST_P(ScoreManagerGameOver, UpdatesTheRecordTheBestsAndTheFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ScoreManagerGameOver, ::testing::ValuesIn(kGameOvers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScoreManagerLoad, GameOverWithoutASubmissionComponentStillRecordsTheBests) {
     FakeHttpClient& server = UseFakeClient();
