@@ -14,14 +14,14 @@ struct Message {
     std::string data;
 };
 
-struct Queue {
+struct MessageQueue {
     std::mutex handOver;  // guards `queued` only: delivery itself runs unlocked on the main thread
     std::vector<Message> queued;
     std::vector<Message> delivering;  // swapped with `queued`, so steady delivery allocates nothing
 };
 
-Queue& queue() {
-    static Queue q;
+MessageQueue& messageQueue() {
+    static MessageQueue q;
     return q;
 }
 
@@ -48,13 +48,13 @@ SceneObject* FindReceiver(const std::string& name) {
 
 namespace HostMessages {
 void Post(const std::string& objectName, const std::string& handler, const std::string& data) {
-    Queue& q = queue();
+    MessageQueue& q = messageQueue();
     std::lock_guard lock(q.handOver);
     q.queued.push_back({objectName, handler, data});
 }
 
 void Deliver() {
-    Queue& q = queue();
+    MessageQueue& q = messageQueue();
     {
         std::lock_guard lock(q.handOver);
         if (q.queued.empty()) return;

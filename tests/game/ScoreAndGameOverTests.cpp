@@ -204,7 +204,7 @@ TEST_F(GameSceneTest, AClearSoundsAtFourTimesItsBlocksDelays) {
     ASSERT_EQ(times.size(), expected.size());
     for (std::size_t i = 0; i < times.size(); ++i) {
         EXPECT_GE(times[i], expected[i] - 0.002) << "sound " << i;
-        EXPECT_LT(times[i], expected[i] + kFrame + 0.002) << "sound " << i;
+        EXPECT_LT(times[i], expected[i] + double(kFrame) + 0.002) << "sound " << i;
     }
 }
 
