@@ -11,6 +11,11 @@
 #include "Random.h"
 #include "SceneHost.h"
 #include "Time.h"
+#include "DeviceLanguageEngine.h"
+#include "HttpEngine.h"
+#include "InputEngine.h"
+#include "LocalClockEngine.h"
+#include "TimeEngine.h"
 
 inline void ResetEngine() {
     SceneHost::Shutdown();

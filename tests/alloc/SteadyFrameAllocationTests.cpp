@@ -9,6 +9,7 @@
 #include <new>
 
 #include "game/GameSceneFixture.h"
+#include "InputEngine.h"
 
 namespace {
 std::atomic<long> allocations{0};

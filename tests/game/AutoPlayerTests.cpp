@@ -17,6 +17,7 @@
 #include "Json.h"
 #include "PieceGenerator.h"
 #include "Random.h"
+#include "PrefsStoreEngine.h"
 
 namespace {
 struct Placement {

@@ -2,6 +2,8 @@
 // the tutorial's accepted moves and the autosave.
 
 #include "GameSceneFixture.h"
+#include "InputEngine.h"
+#include "PrefsStoreEngine.h"
 
 namespace {
 

@@ -24,6 +24,10 @@
 #include "StaticData.h"
 #include "Time.h"
 #include "platform/TempFolder.h"
+#include "InputEngine.h"
+#include "PrefsStoreEngine.h"
+#include "ScreenEngine.h"
+#include "SettingsEngine.h"
 
 class GameSceneTest : public ::testing::Test {
 protected:

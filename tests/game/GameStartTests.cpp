@@ -3,6 +3,8 @@
 
 #include "GameSceneFixture.h"
 #include "platform/TraceCapture.h"
+#include "InputEngine.h"
+#include "PrefsStoreEngine.h"
 
 namespace {
 int ChildCount(const char* name) {

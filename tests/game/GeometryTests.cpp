@@ -5,6 +5,7 @@
 
 #include "Device.h"
 #include "GameManager.h"
+#include "ScreenEngine.h"
 
 namespace {
 // A board 500 units wide: cellWidth 50.

@@ -5,6 +5,9 @@
 #include "CurlHttpClient.h"
 #include "ScoreTestWorld.h"
 #include "platform/HttpTestServer.h"
+#include "HttpEngine.h"
+#include "PrefsStoreEngine.h"
+#include "SettingsEngine.h"
 
 namespace {
 

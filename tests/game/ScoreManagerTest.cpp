@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "ScoreTestWorld.h"
+#include "LocalClockEngine.h"
+#include "PrefsStoreEngine.h"
 
 namespace {
 

@@ -20,6 +20,10 @@
 #include "Time.h"
 #include "platform/EngineFixture.h"
 #include "platform/TempFolder.h"
+#include "HttpEngine.h"
+#include "LocalClockEngine.h"
+#include "PrefsStoreEngine.h"
+#include "SettingsEngine.h"
 
 // A server that is only as fast as the test: it keeps every request and finishes none by itself.
 class FakeHttpClient : public HttpClient {

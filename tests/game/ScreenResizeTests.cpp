@@ -6,6 +6,7 @@
 
 #include "GameSceneFixture.h"
 #include "platform/EngineFixture.h"
+#include "ScreenEngine.h"
 
 namespace {
 using Rows = std::array<const char*, 10>;

@@ -13,6 +13,9 @@
 #include "Settings.h"
 #include "TempFolder.h"
 #include "Time.h"
+#include "AudioEngine.h"
+#include "SettingsEngine.h"
+#include "TimeEngine.h"
 
 namespace {
 void PutLE(std::string& out, std::uint32_t value, int bytes) {

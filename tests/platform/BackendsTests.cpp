@@ -12,6 +12,8 @@
 #include "HostTransport.h"
 #include "TraceCapture.h"
 #include "platform/HttpTestServer.h"
+#include "AudioEngine.h"
+#include "HttpEngine.h"
 
 namespace {
 HttpLimits QuickLimits() {

@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 #include "Input.h"
 #include "TraceCapture.h"
+#include "InputEngine.h"
 
 namespace {
 std::vector<std::string> pressed;

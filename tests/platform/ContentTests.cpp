@@ -5,6 +5,7 @@
 
 #include "Content.h"
 #include "EngineFixture.h"
+#include "ContentEngine.h"
 
 namespace {
 using ContentTest = EngineTest;

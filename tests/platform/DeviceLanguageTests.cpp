@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DeviceLanguage.h"
+#include "DeviceLanguageEngine.h"
 
 TEST(DeviceLanguage, TagsGiveLanguageAndScript) {
     struct Case {

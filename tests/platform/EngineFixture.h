@@ -15,6 +15,8 @@
 #include "SceneHost.h"
 #include "Settings.h"
 #include "TempFolder.h"
+#include "ScreenEngine.h"
+#include "SettingsEngine.h"
 
 // For EXPECT_TRUE(Near(actual, expected)): positions computed through rotations are not exact.
 inline ::testing::AssertionResult Near(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {

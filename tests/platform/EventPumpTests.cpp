@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "EventPump.h"
 #include "Input.h"
+#include "InputEngine.h"
 
 namespace {
 // Fingers arrive through SDL's own queue, as the window's events do; no window is needed for them.

@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "TempFolder.h"
 #include "TraceCapture.h"
+#include "SettingsEngine.h"
 
 TEST(HostBridge, CallsAreRecordedInTheTrace) {
     TraceCapture trace;

@@ -10,6 +10,8 @@
 #include "Json.h"
 #include "Trace.h"
 #include "platform/HttpTestServer.h"
+#include "HttpEngine.h"
+#include "TraceEngine.h"
 
 namespace {
 

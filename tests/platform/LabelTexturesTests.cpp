@@ -8,6 +8,7 @@
 #include "EngineFixture.h"
 #include "LabelTextures.h"
 #include "SceneObject.h"
+#include "SettingsEngine.h"
 
 namespace {
 class LabelTexturesTest : public EngineTest {

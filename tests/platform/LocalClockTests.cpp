@@ -6,6 +6,8 @@
 
 #include "LocalClock.h"
 #include "Time.h"
+#include "LocalClockEngine.h"
+#include "TimeEngine.h"
 
 namespace {
 auto Fields(const LocalDateTime& d) { return std::tuple(d.year, d.month, d.day, d.hour, d.minute, d.second); }

@@ -5,6 +5,7 @@
 #include "PrefsStore.h"
 #include "TempFolder.h"
 #include "TraceCapture.h"
+#include "PrefsStoreEngine.h"
 
 namespace {
 class PrefsStoreTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include "EngineFixture.h"
 #include "PrefsStore.h"
 #include "TraceCapture.h"
+#include "PrefsStoreEngine.h"
+#include "ScreenEngine.h"
 
 namespace {
 std::vector<std::string> calls;

@@ -8,6 +8,7 @@
 #include "Component.h"
 #include "EngineFixture.h"
 #include "Time.h"
+#include "TimeEngine.h"
 
 namespace {
 // Notes what its sequences do, each note tagged with the frame it was made in.

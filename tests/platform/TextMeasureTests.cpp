@@ -6,6 +6,7 @@
 #include "Device.h"
 #include "SceneObject.h"
 #include "TextMeasure.h"
+#include "ScreenEngine.h"
 
 namespace {
 float Width(const std::string& text, float fontSize, const std::string& font = "") {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Input.h"
+#include "InputEngine.h"
 
 namespace {
 enum class Raw { Down, Move, Up, Cancel };

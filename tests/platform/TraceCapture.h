@@ -8,6 +8,7 @@
 #include "Json.h"
 #include "TempFolder.h"
 #include "Trace.h"
+#include "TraceEngine.h"
 
 class TraceCapture {
 public:

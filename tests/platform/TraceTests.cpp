@@ -3,6 +3,8 @@
 #include "Log.h"
 #include "Time.h"
 #include "TraceCapture.h"
+#include "TimeEngine.h"
+#include "TraceEngine.h"
 
 TEST(Trace, LinesStartWithTimeAndEventThenTheFieldsInOrder) {
     Time::Reset();

@@ -3,6 +3,7 @@
 #include "Device.h"
 #include "EngineFixture.h"
 #include "Scene.h"
+#include "ScreenEngine.h"
 
 namespace {
 struct ScreenCase {

@@ -1,0 +1,247 @@
+#include "App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "AppOptions.h"
+#include "Audio.h"
+#include "Backends.h"
+#include "DataFolder.h"
+#include "Device.h"
+#include "DeviceLanguage.h"
+#include "DrawTarget.h"
+#include "EventPump.h"
+#include "Fonts.h"
+#include "LocalClock.h"
+#include "PrefsStore.h"
+#include "Random.h"
+#include "SceneHost.h"
+#include "ScriptDriver.h"
+#include "Settings.h"
+#include "Time.h"
+#include "Trace.h"
+#include "AudioEngine.h"
+#include "DeviceLanguageEngine.h"
+#include "HttpEngine.h"
+#include "LocalClockEngine.h"
+#include "PrefsStoreEngine.h"
+#include "ScreenEngine.h"
+#include "SettingsEngine.h"
+#include "TraceEngine.h"
+
+namespace {
+constexpr float kDefaultDt = 1.0f / 60;
+// A longer frame (a stall, a breakpoint) is played as this long, so nothing jumps across the board.
+constexpr float kMaxMeasuredDt = 0.1f;
+constexpr int kHeadlessWidth = 1080;
+constexpr int kHeadlessHeight = 1920;
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+
+// Set by SIGINT and SIGTERM in headless runs (a window gets them as SDL_QUIT instead).
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
+
+class Application final : public ScriptHost {
+public:
+    explicit Application(const AppOptions& options) : options_(options) {}
+
+    // Opens everything the game needs, in the order later steps rely on; false with `error` set.
+    bool Start(std::string& error);
+    // Runs until the script, the window or a signal ends the run; false when the script failed.
+    bool Loop();
+    // Ends the run as closing the window does: the game hears of the pause, prefs are written.
+    void Quit();
+
+    bool RunFrame() override;
+    float fixedDt() const override { return options_.dt ? *options_.dt : options_.headless ? kDefaultDt : 0; }
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    void SetAppPaused(bool paused) override;
+    void ResizeScreen(int width, int height) override;
+
+private:
+    bool OpenWindow(std::string& error);
+    // Seconds since the previous frame began (clamped); marks the start of this one.
+    float MeasureFrame();
+    // Sleeps out the rest of the frame when the frame-rate target leaves time.
+    void PaceFrame() const;
+
+    const AppOptions& options_;
+    bool paused_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<DrawTarget> target_;  // the window's renderer, or the offscreen one once a screenshot asks
+    std::unique_ptr<EventPump> events_;
+    Uint64 frameStart_ = 0;
+};
+
+bool Application::Start(std::string& error) {
+    if (!options_.lang.empty()) DeviceLocale::Override(options_.lang);
+    if (options_.now) LocalClock::SetStart(*options_.now);
+    if (!options_.scoreServer.empty()) Settings::SetScoreServer(options_.scoreServer);
+    if (!options_.contentDir.empty()) Settings::SetContentDir(options_.contentDir);
+
+    std::string dataDir = options_.dataDir.empty() ? SystemDataFolder() : options_.dataDir;
+    if (dataDir.empty()) {
+        error = std::string("no folder for the game's data: ") + SDL_GetError();
+        return false;
+    }
+    // The trace opens first so that what the store logs about a damaged file reaches it.
+    if (!options_.trace.empty() && !Trace::Open(options_.trace)) {
+        error = "cannot write the trace file '" + options_.trace + "'";
+        return false;
+    }
+    // The trace is open by now, so what the backends log on opening (a missing sound device) reaches it.
+    HttpLimits httpLimits;
+    if (!options_.caFile.empty()) Settings::SetCaBundle(options_.caFile);
+    httpLimits.caBundle = Settings::caBundle();
+    InstallBackends(options_.headless ? HeadlessBackends() : DeviceBackends(), httpLimits);
+    if (!PrefsStore::Open(dataDir)) {
+        error = "cannot keep the game's data in '" + dataDir + "'";
+        return false;
+    }
+    // A window gets a new game each run; a headless run must replay exactly.
+    auto wallSeed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::Seed(options_.seed ? *options_.seed : options_.headless ? 0 : wallSeed);
+
+    if (options_.headless) {
+        Screen::SetSize(options_.screenWidth ? options_.screenWidth : kHeadlessWidth,
+                        options_.screenHeight ? options_.screenHeight : kHeadlessHeight);
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+    } else if (!OpenWindow(error)) {
+        return false;
+    }
+    SceneHost::LoadFirstScene();
+    return true;
+}
+
+bool Application::OpenWindow(std::string& error) {
+    // Mouse and touch stay apart: the mouse must not pose as a finger.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    window_ = SDL_CreateWindow("Zelto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.screenWidth ? options_.screenWidth : kWindowWidth,
+                               options_.screenHeight ? options_.screenHeight : kWindowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    target_ = DrawTarget::ForWindow(window_, error);
+    if (!target_) return false;
+    events_ = std::make_unique<EventPump>(window_, target_->renderer(), [this](bool paused) { SetAppPaused(paused); });
+    events_->UpdateScreenSize();
+    frameStart_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool Application::Loop() {
+    if (!options_.script.empty()) return RunScript(options_.script, *this);
+    while (RunFrame()) {
+    }
+    return true;
+}
+
+float Application::MeasureFrame() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double measured = static_cast<double>(now - frameStart_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    frameStart_ = now;
+    return measured > static_cast<double>(kMaxMeasuredDt) ? kMaxMeasuredDt : static_cast<float>(measured);
+}
+
+void Application::PaceFrame() const {
+    int fps = Time::targetFrameRate();
+    if (fps <= 0) return;
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+    double left = 1.0 / fps - elapsed;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
+bool Application::RunFrame() {
+    if (options_.headless) {
+        if (stopRequested) return false;
+        SceneHost::RunFrame(fixedDt());
+        return true;
+    }
+    if (!events_->Pump()) return false;
+    float measured = MeasureFrame();
+    SceneHost::RunFrame(options_.dt ? *options_.dt : measured);
+    target_->Draw();
+    target_->Present();
+    PaceFrame();
+    return true;
+}
+
+bool Application::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!target_) {
+        target_ = DrawTarget::Offscreen(Screen::width(), Screen::height(), error);
+        if (!target_) return false;
+    }
+    target_->Draw();
+    bool saved = target_->SavePng(path, error);
+    if (window_) target_->Present();
+    return saved;
+}
+
+void Application::ResizeScreen(int width, int height) {
+    Screen::SetSize(width, height);
+    if (window_)
+        SDL_SetWindowSize(window_, width, height);
+    else
+        target_.reset();  // an offscreen target has the old size; the next screenshot makes one anew
+}
+
+void Application::SetAppPaused(bool paused) {
+    paused_ = paused;
+    SceneHost::ApplicationPause(paused);
+}
+
+void Application::Quit() {
+    if (!paused_) SetAppPaused(true);
+    PrefsStore::Flush();
+    SceneHost::Shutdown();
+    Audio::Close();
+    Trace::Close();
+    events_.reset();
+    target_.reset();
+    Fonts::CloseAll();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+}
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    if (!ParseAppOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "zelto: %s\n%s", error.c_str(), AppUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(AppUsage(), stdout);
+        return 0;
+    }
+    Application app(options);
+    if (!app.Start(error)) {
+        std::fprintf(stderr, "zelto: %s\n", error.c_str());
+        return 1;
+    }
+    if (!app.Loop()) {
+        // The script could not go on: stop where we are, saving and flushing nothing.
+        std::fflush(nullptr);
+        std::_Exit(2);
+    }
+    app.Quit();
+    return 0;
+}

@@ -1,0 +1,209 @@
+#include "Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "ContentRWops.h"
+#include "Log.h"
+#include "QuietSoundLibraries.h"
+#include "Time.h"
+#include "AudioEngine.h"
+
+namespace {
+constexpr int kMixerChannels = 32;
+
+class Channel;
+
+struct Mixer {
+    bool open = false;
+    std::unordered_map<std::string, Mix_Chunk*> chunks;  // nullptr: could not be loaded (logged once)
+    std::unordered_map<std::string, float> lengths;
+    std::vector<bool> taken;          // by mixer channel index
+    std::vector<Channel*> channels;  // every live channel, so that Close can let them go on silently
+};
+
+// Never destroyed: channels owned by persistent objects may go away after static destruction began.
+Mixer& mixer() {
+    static Mixer* m = new Mixer;
+    return *m;
+}
+
+
+Mix_Chunk* Chunk(const std::string& clip) {
+    Mixer& m = mixer();
+    auto it = m.chunks.find(clip);
+    if (it != m.chunks.end()) return it->second;
+    SDL_RWops* stream = Content::OpenRWops(clip);
+    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (!chunk) Log::Info("audio: cannot load " + clip + ": " + Mix_GetError());
+    m.chunks.emplace(clip, chunk);
+    return chunk;
+}
+
+float Seconds(double bytes, int frequency, SDL_AudioFormat format, int channels) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    return frameBytes > 0 && frequency > 0 ? float(bytes / frameBytes / frequency) : 0;
+}
+
+float ChunkSeconds(const Mix_Chunk* chunk) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels)) return 0;
+    return Seconds(chunk->alen, frequency, format, channels);
+}
+
+// Without a device there is no decoder to ask, but a WAV file's header tells its length.
+float WavSeconds(const std::string& clip) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* stream = Content::OpenRWops(clip);
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length)) {
+        Log::Info("audio: cannot read " + clip + ": " + SDL_GetError());
+        return 0;
+    }
+    SDL_FreeWAV(buffer);
+    return Seconds(length, spec.freq, spec.format, spec.channels);
+}
+
+int TakeMixerChannel() {
+    std::vector<bool>& taken = mixer().taken;
+    auto free = std::find(taken.begin(), taken.end(), false);
+    if (free == taken.end()) {
+        // More channels alive than the mixer has: give it more rather than share one.
+        const std::size_t had = taken.size();
+        Mix_AllocateChannels(int(had * 2));
+        taken.resize(had * 2, false);
+        free = taken.begin() + std::ptrdiff_t(had);
+    }
+    *free = true;
+    return int(free - taken.begin());
+}
+
+// One channel for both modes. The silent bookkeeping is kept even with a device, so a channel
+// goes on answering the same way when the device closes under it.
+class Channel final : public AudioChannel {
+public:
+    Channel() {
+        Mixer& m = mixer();
+        if (m.open) mixerIndex_ = TakeMixerChannel();
+        m.channels.push_back(this);
+    }
+
+    ~Channel() override {
+        Detach();
+        std::erase(mixer().channels, this);
+    }
+
+    void SetClip(const std::string& clip) override { clip_ = clip; }
+    const std::string& clip() const override { return clip_; }
+
+    void SetVolume(float volume) override {
+        volume_ = std::clamp(volume, 0.0f, 1.0f);
+        if (mixerIndex_ >= 0) Mix_Volume(mixerIndex_, MixerVolume());
+    }
+
+    void SetLoop(bool loop) override { loop_ = loop; }
+
+    void Play() override {
+        Stop();
+        if (clip_.empty()) return;
+        playing_ = true;
+        playingLoops_ = loop_;
+        startedAt_ = Time::time();
+        playingLength_ = Audio::ClipLength(clip_);
+        if (mixerIndex_ < 0) return;
+        Mix_Chunk* chunk = Chunk(clip_);
+        if (!chunk) return;
+        Mix_Volume(mixerIndex_, MixerVolume());
+        if (Mix_PlayChannel(mixerIndex_, chunk, loop_ ? -1 : 0) < 0)
+            Log::Info("audio: cannot play " + clip_ + ": " + Mix_GetError());
+    }
+
+    void Stop() override {
+        playing_ = false;
+        if (mixerIndex_ >= 0) Mix_HaltChannel(mixerIndex_);
+    }
+
+    bool isPlaying() const override {
+        if (mixerIndex_ >= 0) return Mix_Playing(mixerIndex_) != 0;
+        return playing_ && playingLength_ > 0 && (playingLoops_ || Time::time() - startedAt_ < static_cast<double>(playingLength_));
+    }
+
+    // The device is going away: stop using it and carry on silently.
+    void Detach() {
+        if (mixerIndex_ < 0) return;
+        Mix_HaltChannel(mixerIndex_);
+        mixer().taken[std::size_t(mixerIndex_)] = false;
+        mixerIndex_ = -1;
+    }
+
+private:
+    int MixerVolume() const { return int(std::lround(volume_ * MIX_MAX_VOLUME)); }
+
+    std::string clip_;
+    float volume_ = 1;
+    bool loop_ = false;
+    int mixerIndex_ = -1;  // -1: silent
+    bool playing_ = false;
+    bool playingLoops_ = false;
+    double startedAt_ = 0;
+    float playingLength_ = 0;
+};
+}  // namespace
+
+namespace Audio {
+std::unique_ptr<AudioChannel> CreateChannel() { return std::make_unique<Channel>(); }
+
+float ClipLength(const std::string& clip) {
+    if (clip.empty()) return 0;
+    Mixer& m = mixer();
+    auto it = m.lengths.find(clip);
+    if (it != m.lengths.end()) return it->second;
+    const float length = m.open ? ChunkSeconds(Chunk(clip)) : WavSeconds(clip);
+    m.lengths.emplace(clip, length);
+    return length;
+}
+
+void OpenDevice() {
+    Close();
+    // The sound libraries SDL probes report a missing device at length on standard error;
+    // the one line below says all a player needs.
+    QuietSoundLibraries();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("audio: no sound device, the game plays silently (") + SDL_GetError() + ")");
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Info(std::string("audio: no sound device, the game plays silently (") + Mix_GetError() + ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mixer& m = mixer();
+    Mix_AllocateChannels(kMixerChannels);
+    m.taken.assign(kMixerChannels, false);
+    m.open = true;
+}
+
+void OpenSilent() { Close(); }
+
+void Close() {
+    Mixer& m = mixer();
+    m.lengths.clear();
+    if (!m.open) return;
+    for (Channel* channel : m.channels) channel->Detach();
+    for (auto& [clip, chunk] : m.chunks)
+        if (chunk) Mix_FreeChunk(chunk);
+    m.chunks.clear();
+    m.taken.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m.open = false;
+}
+}  // namespace Audio

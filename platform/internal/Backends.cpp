@@ -1,0 +1,55 @@
+#include "Backends.h"
+
+#include "Audio.h"
+#include "CurlHttpClient.h"
+#include "HostTransport.h"
+#include "RecordingHostTransport.h"
+#include "SettledHttpClient.h"
+#include "AudioEngine.h"
+#include "HttpEngine.h"
+
+namespace {
+std::unique_ptr<HttpClient> MakeSettledCurlHttpClient(const HttpLimits& limits) {
+    return MakeSettledHttpClient(MakeCurlHttpClient(limits), limits);
+}
+
+#ifdef __ANDROID__
+constexpr Log::Writer kDeviceLog = Log::WriteToAndroidLog;
+#else
+constexpr Log::Writer kDeviceLog = Log::WriteToStandardError;
+#endif
+}  // namespace
+
+const Backends& DeviceBackends() {
+    static const Backends device{
+        .openAudio = Audio::OpenDevice,
+        .openUrl = Device::OpenUrlWithSystem,
+        .writeLog = kDeviceLog,
+        .safeArea = Screen::WholeScreen,
+        // Recorded on Android too until the Java transport takes their place.
+        .makeHostTransport = MakeRecordingHostTransport,
+        .makeHttpClient = MakeCurlHttpClient,
+    };
+    return device;
+}
+
+const Backends& HeadlessBackends() {
+    static const Backends headless{
+        .openAudio = Audio::OpenSilent,
+        .openUrl = Device::OpenNoUrl,
+        .writeLog = Log::WriteToStandardError,
+        .safeArea = Screen::WholeScreen,
+        .makeHostTransport = MakeRecordingHostTransport,
+        .makeHttpClient = MakeSettledCurlHttpClient,
+    };
+    return headless;
+}
+
+void InstallBackends(const Backends& backends, const HttpLimits& httpLimits) {
+    Log::SetWriter(backends.writeLog);
+    Device::SetUrlOpener(backends.openUrl);
+    Screen::SetSafeAreaSource(backends.safeArea);
+    HostBridge::SetTransport(backends.makeHostTransport());
+    Http::SetClient(backends.makeHttpClient(httpLimits));
+    backends.openAudio();
+}

@@ -1,0 +1,44 @@
+#include "Http.h"
+
+#include "Trace.h"
+#include "HttpEngine.h"
+
+void HttpRequest::Finish(long status, std::string error, std::string body) {
+    if (done_) return;  // a request has one outcome; a late second report from a client is dropped
+    done_ = true;
+    status_ = status;
+    error_ = std::move(error);
+    body_ = std::move(body);
+    Trace::Emit("http-done", {{"ok", error_.empty()}});
+}
+
+namespace {
+std::unique_ptr<HttpClient>& ActiveClient() {
+    // A client destroyed at exit finishes its requests, which traces; touching the trace first
+    // makes it older than the client, so it is still there when the client goes.
+    Trace::enabled();
+    static std::unique_ptr<HttpClient> client;
+    return client;
+}
+}  // namespace
+
+namespace Http {
+
+std::shared_ptr<HttpRequest> Get(const std::string& url) {
+    Trace::Emit("http", {{"url", url}});
+    HttpClient* client = ActiveClient().get();
+    if (!client) {
+        auto request = std::make_shared<HttpRequest>();
+        request->Finish(0, "no HTTP client", "");
+        return request;
+    }
+    return client->Get(url);
+}
+
+void SetClient(std::unique_ptr<HttpClient> client) { ActiveClient() = std::move(client); }
+
+void Poll() {
+    if (HttpClient* client = ActiveClient().get()) client->Poll();
+}
+
+}  // namespace Http

@@ -1,0 +1,8 @@
+#pragma once
+// The engine's half of frame time: the frame host advances it.
+
+namespace Time {
+// Advances the clock at the start of a frame.
+void BeginFrame(float dt);
+void Reset();
+}  // namespace Time
