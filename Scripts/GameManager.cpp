@@ -86,6 +86,7 @@ void GameManager::RegisterHandlers() {
     RegisterHandler("TogglePauseMenu", [this] { TogglePauseMenu(); });
     RegisterHandler("ToggleSound", [this] { ToggleSound(); });
     RegisterHandler("ToggleMusic", [this] { ToggleMusic(); });
+    RegisterHandler("PrivacyPolicy", [this] { PrivacyPolicy(); });
 }
 
 void GameManager::OnCreate() {

@@ -9,7 +9,8 @@
 // GameManagerBlockEffects.cpp, GameManagerScoreCounter.cpp (score header and praise banner),
 // GameManagerConfetti.cpp, GameManagerPanels.cpp, GameManagerSound.cpp (sound switches),
 // GameManagerStatistics.cpp, GameManagerTheme.cpp, GameManagerTutorial.cpp,
-// GameManagerStarBurst.cpp and GameManagerDriver.cpp (what the headless driver reads).
+// GameManagerStarBurst.cpp, GameManagerBackKey.cpp, GameManagerDriver.cpp (what the headless
+// driver reads), and Rating/GameManagerPrivacyPolicy.cpp.
 
 #include <array>
 #include <string>
@@ -130,6 +131,12 @@ public:
 
     // --- Star burst
     Sequence StarsAnimation(float scale);
+
+    // --- Rating prompt's privacy link, and the back key
+    void PrivacyPolicy();
+    // Closes the open panel, else opens the pause menu; always used, so the game scene never
+    // leaves to the host.
+    bool OnBackPressed() override;
 
     // --- Headless driver
     void Dump(Json& out) override;

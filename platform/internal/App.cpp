@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AppOptions.h"
+#include "BackKey.h"
 #include "Audio.h"
 #include "Backends.h"
 #include "DataFolder.h"
@@ -71,6 +72,10 @@ private:
     float MeasureFrame();
     // Sleeps out the rest of the frame when the frame-rate target leaves time.
     void PaceFrame() const;
+    // A back-key press that no scene used leaves to the host: on Android the host's activity
+    // handles the key as its own (it goes to the background or ends); on desktop the run ends as
+    // closing the window does. True when the run must end now.
+    static bool LeaveToHost();
 
     const AppOptions& options_;
     bool paused_ = false;
@@ -124,6 +129,8 @@ bool Application::Start(std::string& error) {
 bool Application::OpenWindow(std::string& error) {
     // Mouse and touch stay apart: the mouse must not pose as a finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The game's scenes answer Android's back key first; LeaveToHost hands it on when they do not.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
@@ -171,7 +178,7 @@ bool Application::RunFrame() {
     if (options_.headless) {
         if (stopRequested) return false;
         SceneHost::RunFrame(fixedDt());
-        return true;
+        return !LeaveToHost();
     }
     if (!events_->Pump()) return false;
     float measured = MeasureFrame();
@@ -179,7 +186,17 @@ bool Application::RunFrame() {
     target_->Draw();
     target_->Present();
     PaceFrame();
+    return !LeaveToHost();
+}
+
+bool Application::LeaveToHost() {
+    if (!BackKey::TakeLeaveRequest()) return false;
+#ifdef __ANDROID__
+    SDL_AndroidBackButton();
+    return false;
+#else
     return true;
+#endif
 }
 
 bool Application::SaveScreenshot(const std::string& path, std::string& error) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "BackKey.h"
 #include "Device.h"
 #include "HostMessageQueue.h"
 #include "Http.h"
@@ -130,6 +131,7 @@ void RunFrame(float dt) {
     Http::Poll();
     Input::BeginFrame();
     PressButtons();
+    BackKey::Deliver();
     if (SceneStage::TakeSceneStart()) Trace::Emit("scene", {{"index", activeSceneIndex()}});
     SceneStage::StartComponents();
     SceneStage::UpdateComponents();
@@ -144,6 +146,7 @@ void ApplicationPause(bool paused) {
 
 void Shutdown() {
     pressedButton().reset();
+    BackKey::Reset();
     SceneStage::EndAll();
 }
 
