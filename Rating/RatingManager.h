@@ -5,6 +5,7 @@
 // it is active exactly while the prompt is shown; the hand dealer keeps the game paused while it is.
 
 #include <array>
+#include <string>
 
 #include "Component.h"
 #include "Curve.h"

@@ -10,7 +10,7 @@ namespace {
 using e2e::RunFolder;
 using e2e::RunResult;
 
-std::vector<std::string> OpenedUrls(const RunResult& run) {
+std::vector<std::string> UrlsOpenedInRun(const RunResult& run) {
     std::vector<std::string> out;
     for (const Json& e : run.Events("open-url")) out.push_back(e.value("url", ""));
     return out;
@@ -27,9 +27,9 @@ TEST(RatePromptRun, EveryStarTheConfirmButtonAndThePrivacyLinkAnswerATap) {
         "tap ChoseStarRating(5)\ntap ConfirmRating\nwait 0.2\ndump played.json\n"
         "tap TogglePauseMenu\nwait 0.5\ntap PrivacyPolicy\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
-    ASSERT_EQ(OpenedUrls(run).size(), 2u) << run.traceText;
-    EXPECT_NE(OpenedUrls(run)[0].find("showAllReviews=true"), std::string::npos) << OpenedUrls(run)[0];
-    EXPECT_NE(OpenedUrls(run)[1].find("/privacy.php"), std::string::npos) << OpenedUrls(run)[1];
+    ASSERT_EQ(UrlsOpenedInRun(run).size(), 2u) << run.traceText;
+    EXPECT_NE(UrlsOpenedInRun(run)[0].find("showAllReviews=true"), std::string::npos) << UrlsOpenedInRun(run)[0];
+    EXPECT_NE(UrlsOpenedInRun(run)[1].find("/privacy.php"), std::string::npos) << UrlsOpenedInRun(run)[1];
     EXPECT_FALSE(run.ReadDump("played.json").value("gamePaused", true)) << "confirming gives the game back";
     ASSERT_TRUE(run.prefs);
     EXPECT_EQ(run.prefs->value("hasrated", ""), "yes");

@@ -19,7 +19,7 @@ std::vector<bool> BackPresses(const RunResult& run) {
 
 bool PauseMenuShown(const Json& dump) { return dump.is_object() && dump["texts"].contains("soundIcon"); }
 
-TEST(BackKey, OnTheTitleSceneItLeavesToTheHostAsClosingTheWindowDoes) {
+TEST(BackKeyRun, OnTheTitleSceneItLeavesToTheHostAsClosingTheWindowDoes) {
     RunFolder folder;
     folder.WritePrefs(e2e::records::PrefsWith(""));
     RunResult run = folder.Run("until-scene 1\nback\ndump after.json\n");
@@ -28,7 +28,7 @@ TEST(BackKey, OnTheTitleSceneItLeavesToTheHostAsClosingTheWindowDoes) {
     EXPECT_TRUE(run.ReadDump("after.json").is_discarded()) << "the run ended with the back key";
 }
 
-TEST(BackKey, InPlayItOpensThePauseMenuAndThenClosesIt) {
+TEST(BackKeyRun, InPlayItOpensThePauseMenuAndThenClosesIt) {
     RunFolder folder;
     folder.WritePrefs(e2e::records::PrefsWith(""));
     RunResult run = folder.Run(
@@ -44,7 +44,7 @@ TEST(BackKey, InPlayItOpensThePauseMenuAndThenClosesIt) {
     EXPECT_FALSE(closed.value("gamePaused", true));
 }
 
-TEST(BackKey, TheRatePromptClosesOnlyThroughItsStars) {
+TEST(BackKeyRun, TheRatePromptClosesOnlyThroughItsStars) {
     RunFolder folder;
     Json prefs = e2e::records::PrefsWith("");
     prefs["ratecalls"] = 9;
