@@ -110,6 +110,12 @@ public:
     void ToggleMusic();
     void SetSettingsIcon();
 
+    // --- Rating prompt's privacy link, and the back key
+    void PrivacyPolicy();
+    // Closes the open panel, else opens the pause menu; always used, so the game scene never
+    // leaves to the host.
+    bool OnBackPressed() override;
+
     // --- Statistics
     void SetStatText();
 
@@ -131,12 +137,6 @@ public:
 
     // --- Star burst
     Sequence StarsAnimation(float scale);
-
-    // --- Rating prompt's privacy link, and the back key
-    void PrivacyPolicy();
-    // Closes the open panel, else opens the pause menu; always used, so the game scene never
-    // leaves to the host.
-    bool OnBackPressed() override;
 
     // --- Headless driver
     void Dump(Json& out) override;
