@@ -32,7 +32,7 @@ TEST(BackKeyRun, InPlayItOpensThePauseMenuAndThenClosesIt) {
     RunFolder folder;
     folder.WritePrefs(e2e::records::PrefsWith(""));
     RunResult run = folder.Run(
-        "until-scene 1\nwait 2.1\ntap StartGame\nuntil-scene 2\nwait 0.5\n"
+        e2e::records::kToTheGame + "wait 0.3\n"
         "back\nwait 0.5\ndump open.json\nback\nwait 0.5\ndump closed.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     EXPECT_EQ(BackPresses(run), (std::vector<bool>{false, false}));
@@ -50,7 +50,7 @@ TEST(BackKeyRun, TheRatePromptClosesOnlyThroughItsStars) {
     prefs["ratecalls"] = 9;
     folder.WritePrefs(prefs);
     RunResult run = folder.Run(
-        "until-scene 1\nwait 2.1\ntap StartGame\nuntil-scene 2\nwait 0.6\n"
+        e2e::records::kToTheGame + "wait 0.4\n"
         "back\nwait 0.5\ndump prompt.json\ntap ChoseStarRating(2)\ntap ConfirmRating\nwait 0.2\n"
         "back\nwait 0.5\ndump paused.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;

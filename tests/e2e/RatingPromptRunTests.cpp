@@ -22,7 +22,7 @@ TEST(RatePromptRun, EveryStarTheConfirmButtonAndThePrivacyLinkAnswerATap) {
     prefs["ratecalls"] = 9;
     folder.WritePrefs(prefs);
     RunResult run = folder.Run(
-        "until-scene 1\nwait 2.1\ntap StartGame\nuntil-scene 2\nwait 0.6\n"
+        e2e::records::kToTheGame + "wait 0.4\n"
         "tap ChoseStarRating(1)\ntap ChoseStarRating(2)\ntap ChoseStarRating(3)\ntap ChoseStarRating(4)\n"
         "tap ChoseStarRating(5)\ntap ConfirmRating\nwait 0.2\ndump played.json\n"
         "tap TogglePauseMenu\nwait 0.5\ntap PrivacyPolicy\n");
