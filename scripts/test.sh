@@ -18,3 +18,4 @@ scripts/build.sh game
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh sanitize
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+scripts/fuzz.sh --ci  # the fuzz targets, a fixed number of runs each (build-fuzz/)

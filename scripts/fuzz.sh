@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each on its seed corpus in tests/fuzz/corpus/TARGET/.
+#   scripts/fuzz.sh --ci [TARGET...]     each target for a fixed number of runs (scripts/test.sh)
+#   scripts/fuzz.sh --long [TARGET...]   each target for 10 minutes (FUZZ_SECONDS overrides), the
+#                                        inputs it finds kept in build-fuzz/corpus/TARGET/
+# A finding stops the run with the input saved and a sanitizer report or failed check on stderr.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh clang-16 libclang-rt-16-dev
+
+targets=(prefs saved_game scores server_answer host_messages script scene)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -DZELTO_FUZZ=ON -DZELTO_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+  > build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
+cmake --build build-fuzz --target fuzz_all -j "$(nproc)"
+
+# The game logs every bad input it meets; libFuzzer still reports on its own copy of stderr.
+quiet=(-close_fd_mask=3)
+
+# New inputs go to the first corpus folder: a scratch one in CI, so the committed seeds stay as
+# they are. A finding is saved as build-fuzz/findings/TARGET-crash-... (or -leak-, -timeout-).
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p build-fuzz/findings
+run() {  # target, first corpus folder, libFuzzer options...
+  local target=$1 corpus=$2
+  shift 2
+  mkdir -p "$corpus"
+  build-fuzz/fuzz/fuzz_"$target" "${quiet[@]}" -artifact_prefix="build-fuzz/findings/$target-" "$@" \
+    "$corpus" "tests/fuzz/corpus/$target"
+}
+
+# Runs per target in CI: the game scene's start makes a saved game far slower to try than a text.
+ci_runs() { [ "$1" = saved_game ] && echo 600 || echo 10000; }
+
+mode=${1:---ci}
+[ $# -gt 0 ] && shift
+[ $# -gt 0 ] && targets=("$@")
+case "$mode" in
+  --ci)
+    # Fixed run counts and seed keep the CI time steady. Only a finding prints the whole log.
+    for target in "${targets[@]}"; do
+      if run "$target" "$scratch/$target" -runs="$(ci_runs "$target")" -seed=1 > "$scratch/$target.log" 2>&1; then
+        grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$target.log" | sed "s/^/fuzz $target: /"
+      else
+        cat "$scratch/$target.log"
+        exit 1
+      fi
+    done ;;
+  --long)
+    # Every target gets its time even when an earlier one found something.
+    failed=()
+    for target in "${targets[@]}"; do
+      echo "== fuzz $target"
+      run "$target" "build-fuzz/corpus/$target" -max_total_time="${FUZZ_SECONDS:-600}" -print_final_stats=1 \
+        || failed+=("$target")
+    done
+    [ ${#failed[@]} -eq 0 ] || { echo "findings in: ${failed[*]} (see build-fuzz/findings/)" >&2; exit 1; } ;;
+  *)
+    echo "usage: scripts/fuzz.sh [--ci|--long] [TARGET...]" >&2
+    exit 2 ;;
+esac
