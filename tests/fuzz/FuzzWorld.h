@@ -4,6 +4,7 @@
 // LLVMFuzzerTestOneInput once per input, in one process, so the world is set up once and each
 // input leaves it as it found it.
 
+#include <sanitizer/common_interface_defs.h>
 #include <stdlib.h>
 
 #include <cstddef>
@@ -25,12 +26,15 @@ inline std::string InputText(const std::uint8_t* data, std::size_t size) {
 }
 
 // A failed check is a finding like a sanitizer report: libFuzzer saves the input that broke it.
-#define FUZZ_CHECK(condition)                                                    \
-    do {                                                                         \
-        if (!(condition)) {                                                      \
-            fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
-            abort();                                                             \
-        }                                                                        \
+// The message goes where the sanitizers report, which stays open when the game's log is silenced.
+#define FUZZ_STRING(x) #x
+#define FUZZ_LINE(x) FUZZ_STRING(x)
+#define FUZZ_CHECK(condition)                                                                             \
+    do {                                                                                                  \
+        if (!(condition)) {                                                                               \
+            __sanitizer_report_error_summary("fuzz check failed: " #condition " at " __FILE__ ":" FUZZ_LINE(__LINE__)); \
+            abort();                                                                                      \
+        }                                                                                                 \
     } while (0)
 
 // A fresh folder, in memory when the machine has one (every input goes to disk at least once),
