@@ -12,17 +12,15 @@ class Probe : public Component {};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const FuzzFolder content = [] {
+    static const FuzzFolder content;
+    static const bool registered = [] {
         SceneManager::RegisterComponent("Probe", [](SceneObject& o) { o.AddComponent<Probe>(); });
-        return FuzzFolder();
-    }();
-    static const bool once = [] {
+        SceneManager::SetSceneList({"fuzz"});
         Screen::SetSize(1080, 1920);
         Settings::SetContentDir(content.path());
-        SceneManager::SetSceneList({"fuzz"});
         return true;
     }();
-    (void)once;
+    (void)registered;
     content.Write("scenes/fuzz.json", InputText(data, size));
     ResetEngine();
     SceneHost::LoadFirstScene();
