@@ -34,6 +34,15 @@ run() {  # target, first corpus folder, libFuzzer options...
     "$corpus" "tests/fuzz/corpus/$target"
 }
 
+# Inputs too large to be worth mutating, each once, before any fuzzing: texts nested 30,000 levels
+# deep, which overflow the stack wherever a reader lets them through.
+replay() {  # target
+  local dir="tests/fuzz/regressions/$1"
+  [ -d "$dir" ] || return 0
+  build-fuzz/fuzz/fuzz_"$1" "${quiet[@]}" "$dir"/* > "$scratch/$1.replay.log" 2>&1 \
+    || { cat "$scratch/$1.replay.log"; echo "fuzz $1: a regression input fails again" >&2; return 1; }
+}
+
 # Runs per target in CI: the game scene's start makes a saved game far slower to try than a text.
 ci_runs() { [ "$1" = saved_game ] && echo 600 || echo 10000; }
 
@@ -44,6 +53,7 @@ case "$mode" in
   --ci)
     # Fixed run counts and seed keep the CI time steady. Only a finding prints the whole log.
     for target in "${targets[@]}"; do
+      replay "$target"
       if run "$target" "$scratch/$target" -runs="$(ci_runs "$target")" -seed=1 > "$scratch/$target.log" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$target.log" | sed "s/^/fuzz $target: /"
       else
@@ -56,6 +66,7 @@ case "$mode" in
     failed=()
     for target in "${targets[@]}"; do
       echo "== fuzz $target"
+      replay "$target" || { failed+=("$target"); continue; }
       run "$target" "build-fuzz/corpus/$target" -max_total_time="${FUZZ_SECONDS:-600}" -print_final_stats=1 \
         || failed+=("$target")
     done
