@@ -23,8 +23,10 @@ quiet=(-close_fd_mask=3)
 
 # New inputs go to the first corpus folder: a scratch one in CI, so the committed seeds stay as
 # they are. A finding is saved as build-fuzz/findings/TARGET-crash-... (or -leak-, -timeout-).
-scratch=$(mktemp -d)
+# The targets' data folders go there too (TMPDIR), in memory when the machine has a place for it.
+scratch=$(if [ -d /dev/shm ]; then mktemp -d -p /dev/shm; else mktemp -d; fi)
 trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 mkdir -p build-fuzz/findings
 run() {  # target, first corpus folder, libFuzzer options...
   local target=$1 corpus=$2

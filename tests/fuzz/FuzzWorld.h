@@ -37,15 +37,13 @@ inline std::string InputText(const std::uint8_t* data, std::size_t size) {
         }                                                                                                 \
     } while (0)
 
-// A fresh folder, in memory when the machine has one (every input goes to disk at least once),
-// removed when the run ends.
+// A fresh folder under the temporary folder, removed when the run ends normally. scripts/fuzz.sh
+// points TMPDIR at a folder of its own, in memory when the machine has one (every input goes to
+// disk at least once), and removes that folder even after a finding.
 class FuzzFolder {
 public:
     FuzzFolder() {
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "zelto-fuzz-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelto-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) abort();
         path_ = pattern;
     }
