@@ -19,3 +19,4 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 scripts/build.sh sanitize
 (cd build-asan && ctest --output-on-failure -j "$jobs")
 python3 tools/crash_soak.py --runs 30 --binary build/zelto
+scripts/fuzz.sh --ci  # the fuzz targets, a fixed number of runs each (build-fuzz/)
