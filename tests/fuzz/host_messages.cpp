@@ -7,6 +7,7 @@
 
 #include "FuzzWorld.h"
 #include "HostBridge.h"
+#include "HostMessageQueue.h"
 #include "Scene.h"
 
 namespace {
@@ -53,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t frame = 0; frame < kMaxMessages; ++frame) SceneHost::RunFrame(1.0f / 60);
     ResetEngine();
     // Messages forwarded in the last frame find no scene: they are logged and dropped.
-    HostBridge::DeliverMessages();
+    HostMessages::Deliver();
     return 0;
 }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScoreManager::SaveNewScore(kScore, nullptr);
     const std::array<int, 4> afterGame = Bests();
     for (const int best : afterGame) FUZZ_CHECK(best >= kScore);
-    FUZZ_CHECK(ScoreManager::ReadRecord().has_value());
+    FUZZ_CHECK(JsonRead::Parse(PrefsStore::GetString("scores")).is_object());
 
     ScoreManager::Reset();
     ScoreManager::LoadScores();

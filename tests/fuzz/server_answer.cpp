@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!board.uploadingData);
     FUZZ_CHECK(board.player_id.size() <= 64);
     if (PrefsStore::HasKey("pid")) FUZZ_CHECK(PrefsStore::GetString("pid") == board.player_id);
-    if (PrefsStore::HasKey("scores")) FUZZ_CHECK(ScoreManager::ReadRecord().has_value());
+    if (PrefsStore::HasKey("scores")) FUZZ_CHECK(JsonRead::Parse(PrefsStore::GetString("scores")).is_object());
     ResetEngine();
     Http::SetClient(nullptr);
     return 0;
