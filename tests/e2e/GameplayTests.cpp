@@ -173,7 +173,7 @@ TEST(Gameplay, AFirstLaunchPlaysTheTutorialThenTheTitleThenAGame) {
                                      "drag 1 5 0\nwait 0.4\n"
                                      "drag 2 5 3\n"
                                      "until-scene 1\n"
-                                     "wait 2.1\ntap playBtn\nuntil-scene 2\nwait 0.5\n"
+                                     "wait 4.1\ntap playBtn\nuntil-scene 2\nwait 0.5\n"
                                      "dump game.json\n"
                                      "quit\n",
                                      kOptions);
@@ -197,7 +197,7 @@ TEST(Gameplay, APauseInAnyFrameAroundTheGameScenesStartKeepsTheSavedGame) {
     for (int frame = 0; frame <= 12; ++frame) {
         RunFolder folder;
         folder.WritePrefs(PrefsWith(saved));
-        const RunResult run = folder.Run("until-scene 1\nwait 2.1\ntap playBtn\nwait 1.4\nframes " +
+        const RunResult run = folder.Run("until-scene 1\nwait 4.1\ntap playBtn\nwait 1.4\nframes " +
                                              std::to_string(frame) + "\npause-app\nkill\n",
                                          kOptions);
         ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
