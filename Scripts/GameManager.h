@@ -133,7 +133,8 @@ public:
 
     // --- Tutorial guides and star burst: the hand guide's points, the blinking cells, the pops
     // The hand guide's slide for the present step, as anchored positions of handTuto: from the
-    // slot that holds the step's piece to the middle of the cells the move covers.
+    // slot that holds the step's piece to the middle of the cells the move covers (to the nearest
+    // of them when the middle falls outside the piece).
     void TutorialGuidePoints(Vec2& from, Vec2& to) const;
     // The board's own cell object under cellImgs[x][y].
     SceneObject* BoardCellObject(int x, int y) const;

@@ -2,6 +2,8 @@
 // (the drag code only accepts the scripted one) moves on to the next step; after the fifth the
 // tutorial is marked done and the title scene loads.
 
+#include <algorithm>
+
 #include "GameManager.h"
 #include "PrefsStore.h"
 #include "Scene.h"
@@ -160,6 +162,18 @@ void GameManager::TutorialGuidePoints(Vec2& from, Vec2& to) const {
     Vec2 cellsCentre;
     for (std::size_t i = 0; i < move.cellCount; ++i) cellsCentre += CellCentre(move.cells[i].x, move.cells[i].y);
     cellsCentre = cellsCentre / static_cast<float>(move.cellCount);
+    // The middle of a corner piece lies outside it: the finger goes to the nearest of its cells.
+    const CellCoord middle = posToCoordinate(cellsCentre);
+    const auto first = move.cells.begin();
+    const auto last = first + static_cast<std::ptrdiff_t>(move.cellCount);
+    if (std::find(first, last, middle) == last) {
+        const auto distance = [&](CellCoord c) {
+            const Vec2 d = CellCentre(c.x, c.y) - cellsCentre;
+            return d.x * d.x + d.y * d.y;
+        };
+        const CellCoord nearest = *std::min_element(first, last, [&](CellCoord a, CellCoord b) { return distance(a) < distance(b); });
+        cellsCentre = CellCentre(nearest.x, nearest.y);
+    }
     const SceneObject& handParent = *handTuto->parent();
     from = handParent.ScreenToLocal(boxes[static_cast<std::size_t>(move.slot)]->ScreenPosition());
     to = handParent.ScreenToLocal(board->LocalToScreen(cellsCentre));
