@@ -216,4 +216,26 @@ TEST_F(TutorialGuideTest, StarPopsLastFourTenthsOfASecondAlsoWhenBurstsOverlap) 
     EXPECT_FALSE(gm.isPraising);
 }
 
+// In play a move of 20 points or more bursts the stars at half size, and a game lost by that move
+// shows its lose panel only once the burst's first part is over.
+TEST_F(TutorialGuideTest, TwentyPointsBurstTheStarsAndTheLosePanelWaitsForThem) {
+    for (const int points : {19, 20}) {
+        Restart();
+        PrepareStore();
+        GameManager& gm = StartGame();
+        RunSeconds(1);
+        gm.AddPointsToScore(points);
+        EXPECT_EQ(gm.isPraising, points >= 20) << points;
+        RunSeconds(0.3f);
+        if (points >= 20) {
+            EXPECT_LT(gm.starTutorialContainer->child(2).rect().scale.x, 0.6f) << "half-size stars";
+        }
+        gm.Lose();
+        RunSeconds(0.6f);
+        EXPECT_EQ(gm.lostContainer->activeInHierarchy(), points < 20) << points << ": 0.9 s after the move";
+        RunSeconds(0.35f);
+        EXPECT_TRUE(gm.lostContainer->activeInHierarchy()) << points;
+    }
+}
+
 }  // namespace
