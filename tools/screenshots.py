@@ -29,7 +29,7 @@ BEFORE_A_CLEAR = record(64, [3, 4, 17], ["..........", "..........", "..........
 LAST_MOVE = record(140, [17, 4, 17], [".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222.",
                                       ".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222."])
 
-TO_THE_GAME = "until-scene 1\nwait 2.1\ntap playBtn\nuntil-scene 2\nwait 1\n"
+TO_THE_GAME = "until-scene 1\nwait 4.1\ntap playBtn\nuntil-scene 2\nwait 1\n"
 # name: (saved game or None, tutorial done, script)
 SCENES = {
     "title": (None, True, "until-scene 1\nwait 3\n"),
