@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+# A JDK for the Java bridge's tests only: the game itself neither builds nor plays with it.
+scripts/install-deps.sh openjdk-17-jdk-headless
 
 # No display and no sound device on a build machine: SDL's dummy drivers.
 if [ "${CI:-}" = "true" ] || [ -z "${DISPLAY:-}" ]; then
