@@ -71,7 +71,7 @@ public:
         env->GetJavaVM(&vm_);
         LocalFrame frame(env, 8);
         if (!frame.pushed()) {
-            Describe(env, "the host bridge could not start");
+            Describe(env, "host: the bridge could not start");
             return;
         }
         if (!classLoader) {
@@ -83,7 +83,7 @@ public:
         loadClass_ = loaderClass ? env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;")
                                  : nullptr;
         if (!loadClass_) {
-            Describe(env, "the class loader cannot load classes");
+            Describe(env, "host: the class loader cannot load classes");
             return;
         }
         BindMessages(env);

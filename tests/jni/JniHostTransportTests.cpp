@@ -1,6 +1,5 @@
 // The Java bridge against a real JVM, started here through the invocation API, and a test double
-// of the host's class (tests/jni/java). The JVM claims signals that AddressSanitizer also claims,
-// so these tests run in the normal build only, as their suite's name says.
+// of the host's class (tests/jni/java).
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -54,7 +53,7 @@ JNIEnv* Jvm() {
     return env;
 }
 
-class JniBridgeNormalBuildOnly : public EngineTest {
+class JniBridge : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -72,7 +71,8 @@ protected:
 
     void TearDown() override {
         transport.reset();
-        EXPECT_EQ(TakeJvmOutput().find("WARNING"), std::string::npos) << "the JVM saw JNI misused";
+        const std::string jvmSaid = TakeJvmOutput();
+        EXPECT_EQ(jvmSaid.find("WARNING"), std::string::npos) << "the JVM saw JNI misused:\n" << jvmSaid;
         EngineTest::TearDown();
     }
 
@@ -102,7 +102,7 @@ struct SignatureCase {
 };
 }  // namespace
 
-TEST_F(JniBridgeNormalBuildOnly, EverySignatureRoundTrips) {
+TEST_F(JniBridge, EverySignatureRoundTrips) {
     const SignatureCase cases[] = {
         {"ShowInterstitial", {}, Kind::Nothing, "ShowInterstitial()\n", ""},                               // ()V
         {"LogFirebaseEvent", {std::string("level_end")}, Kind::Nothing, "LogFirebaseEvent(level_end)\n", ""},  // (String)V
@@ -129,7 +129,7 @@ TEST_F(JniBridgeNormalBuildOnly, EverySignatureRoundTrips) {
     }
 }
 
-TEST_F(JniBridgeNormalBuildOnly, MessageFromAJavaThreadArrivesOnTheMainThreadInTheNextFrame) {
+TEST_F(JniBridge, MessageFromAJavaThreadArrivesOnTheMainThreadInTheNextFrame) {
     WriteScene("bridge", R"({"objects": [{"name": "AdManager"}, {"name": "OrvoManager"}]})");
     StartScenes({"bridge"});
     std::vector<std::string> received;
@@ -151,7 +151,7 @@ TEST_F(JniBridgeNormalBuildOnly, MessageFromAJavaThreadArrivesOnTheMainThreadInT
     EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
 }
 
-TEST_F(JniBridgeNormalBuildOnly, JavaExceptionIsCaughtLoggedOnceAndTheGamePlaysOn) {
+TEST_F(JniBridge, JavaExceptionIsCaughtLoggedOnceAndTheGamePlaysOn) {
     TraceCapture trace;
     Call("failNextCall", {std::string("no fill")});
     Call("ShowInterstitial");
@@ -177,7 +177,7 @@ TEST_F(JniBridgeNormalBuildOnly, JavaExceptionIsCaughtLoggedOnceAndTheGamePlaysO
     EXPECT_TRUE(CallBool("getConnected"));
 }
 
-TEST_F(JniBridgeNormalBuildOnly, MissingClassOrMethodLeavesTheGamePlaying) {
+TEST_F(JniBridge, MissingClassOrMethodLeavesTheGamePlaying) {
     TraceCapture trace;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int absent = transport->CreateObject("games.orvo.android.Absent");
@@ -202,7 +202,7 @@ TEST_F(JniBridgeNormalBuildOnly, MissingClassOrMethodLeavesTheGamePlaying) {
     RunFrames(3);
 }
 
-TEST_F(JniBridgeNormalBuildOnly, ManyCallsKeepNoJavaStringAlive) {
+TEST_F(JniBridge, ManyCallsKeepNoJavaStringAlive) {
     constexpr int kCalls = 3000;
     for (int i = 0; i < kCalls; ++i) {
         Call("LogFirebaseEvent", {std::string("level_end")});
