@@ -135,20 +135,21 @@ TEST_F(JniBridge, MessageFromAJavaThreadArrivesOnTheMainThreadInTheNextFrame) {
     std::vector<std::string> received;
     std::vector<std::thread::id> threads;
     for (const char* object : {"AdManager", "OrvoManager"})
-        for (const char* handler : {"OnRewardedLoaded", "OnRewardedCompleted", "RemoteConfigCallback"})
+        for (const char* handler : {"OnRewardedLoaded", "OnRewardedCompleted", "OnRewardedClosed", "RemoteConfigCallback"})
             SceneManager::active().Find(object)->RegisterMessageHandler(handler, [&, object, handler](const std::string& data) {
                 received.push_back(std::string(object) + "." + handler + "(" + data + ")");
                 threads.push_back(std::this_thread::get_id());
             });
 
     Call("ShowRewarded");
-    Call("awaitMessages");  // the double's thread has sent all three
+    Call("awaitMessages");  // the double's thread has sent all four
     EXPECT_TRUE(received.empty()) << "delivered before a frame ran";
     RunFrames(1);
     EXPECT_EQ(received, (std::vector<std::string>{"AdManager.OnRewardedLoaded(1)",
                                                   "AdManager.OnRewardedCompleted(ad-callbacks)",
-                                                  "OrvoManager.RemoteConfigCallback({\"title\":\"\xC3\xA9\xF0\x9F\x99\x82\"})"}));
-    EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+                                                  "OrvoManager.RemoteConfigCallback({\"title\":\"\xC3\xA9\xF0\x9F\x99\x82\"})",
+                                                  "AdManager.OnRewardedClosed()"}));  // null data reads as empty
+    EXPECT_EQ(threads, std::vector<std::thread::id>(4, std::this_thread::get_id()));
 }
 
 TEST_F(JniBridge, JavaExceptionIsCaughtLoggedOnceAndTheGamePlaysOn) {

@@ -24,6 +24,7 @@ public class OrvoManager {
             NativeBridge.sendMessage("AdManager", "OnRewardedLoaded", "1");
             NativeBridge.sendMessage("AdManager", "OnRewardedCompleted", Thread.currentThread().getName());
             NativeBridge.sendMessage("OrvoManager", "RemoteConfigCallback", "{\"title\":\"\u00e9\ud83d\ude42\"}");
+            NativeBridge.sendMessage("AdManager", "OnRewardedClosed", null);
         }, "ad-callbacks");
         sender.start();
     }
