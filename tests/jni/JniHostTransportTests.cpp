@@ -36,8 +36,8 @@ std::string TakeJvmOutput() {
     return std::exchange(jvmOutput, "");
 }
 
-// One JVM per process (the invocation API makes no second). -Xcheck:jni reports every misuse of
-// JNI: a call with an exception pending, an unchecked exception, a reference used after its frame.
+// One JVM per process (the invocation API makes no second). -Xcheck:jni reports misuse of JNI that
+// a phone might forgive or crash on, such as a call made while an exception is pending.
 JNIEnv* Jvm() {
     static JNIEnv* const env = [] {
         JavaVMOption options[] = {
