@@ -23,6 +23,7 @@ bool SceneRenderer::Prepare() {
     screenHeight_ = static_cast<float>(Screen::height());
     std::swap(quads_, drawn_);
     quads_.clear();
+    nextPictureSlot_ = 0;
     SceneHost::ForEachRoot([this](SceneObject& root) { Walk(root, nullptr); });
     labels_.DropGone();
     const std::uint64_t textureChanges = labels_.changes() + pictures_.loads();
@@ -81,10 +82,22 @@ void SceneRenderer::Walk(SceneObject& object, const Placement* parent) {
 
     if (const Image* image = object.image()) {
         const Vec2 centre = (Vec2{0.5f, 0.5f} - here.pivot) * here.size;
-        AddQuad(pictures_.Get(image->picture), here, centre, here.size, image->color);
+        AddQuad(PictureOf(*image), here, centre, here.size, image->color);
     }
     if (const TextLabel* label = object.text()) AddText(object, *label, here);
     for (std::size_t i = 0; i < object.childCount(); ++i) Walk(object.child(i), &here);
+}
+
+SDL_Texture* SceneRenderer::PictureOf(const Image& image) {
+    const std::size_t i = nextPictureSlot_++;
+    if (i < pictureSlots_.size()) {
+        PictureSlot& slot = pictureSlots_[i];
+        if (slot.image == &image && slot.path == image.picture) return slot.texture;
+        slot = {&image, image.picture, pictures_.Get(image.picture)};
+        return slot.texture;
+    }
+    pictureSlots_.push_back({&image, image.picture, pictures_.Get(image.picture)});
+    return pictureSlots_.back().texture;
 }
 
 void SceneRenderer::AddText(SceneObject& object, const TextLabel& label, const Placement& placement) {

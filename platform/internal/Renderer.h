@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "LabelTextures.h"
@@ -15,6 +16,7 @@
 
 class SceneObject;
 struct Color;
+struct Image;
 
 class SceneRenderer {
 public:
@@ -54,12 +56,22 @@ private:
     // at its pivot) and `localSize` big, with the placement's scale, rotation and flips.
     void AddQuad(SDL_Texture* texture, const Placement& placement, Vec2 localCentre, Vec2 localSize, Color color);
     static bool SameQuads(const std::vector<Quad>& a, const std::vector<Quad>& b);
+    // The texture of the next image of the walk, resolved by its path only when it is not the
+    // image (and path) that came at the same point of the last frame's walk.
+    SDL_Texture* PictureOf(const Image& image);
 
     SDL_Renderer* target_;
     PictureTextures pictures_;
     LabelTextures labels_;
     float pixelsPerUnit_ = 1;
     float screenHeight_ = 0;
+    struct PictureSlot {
+        const Image* image;
+        std::string path;
+        SDL_Texture* texture;
+    };
+    std::vector<PictureSlot> pictureSlots_;  // in walk order, as the last frame met the images
+    std::size_t nextPictureSlot_ = 0;
     std::vector<Quad> quads_;  // this frame's
     std::vector<Quad> drawn_;  // the last frame's drawn
     // Textures made or freed since: a freed texture's address may come back holding other pixels.

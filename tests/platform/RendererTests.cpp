@@ -17,6 +17,11 @@
 #include "SettingsEngine.h"
 
 namespace {
+struct Change {
+    const char* what;
+    std::function<void()> make;
+};
+
 class RendererTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -57,10 +62,6 @@ TEST_F(RendererTest, AStillScreenIsNotDrawnAgainAndEveryVisibleChangeIs) {
     RunFrames(1);
     EXPECT_FALSE(target_->DrawIfChanged()) << "nothing changed";
 
-    struct Change {
-        const char* what;
-        std::function<void()> make;
-    };
     const Change changes[] = {
         {"moved", [&] { square_->rect().anchoredPosition = {5, 0}; }},
         {"parent turned", [&] { panel_->rect().rotation = 31; }},
@@ -83,6 +84,28 @@ TEST_F(RendererTest, AStillScreenIsNotDrawnAgainAndEveryVisibleChangeIs) {
     }
     target_->ForgetDrawn();
     EXPECT_TRUE(target_->DrawIfChanged()) << "a window that lost its picture draws again";
+}
+
+// What cannot be seen does not count as a change: in particular a label under a fully transparent
+// fade is not rasterised when its text changes (a new texture would force a draw).
+TEST_F(RendererTest, ChangesNobodyCanSeeDrawNothing) {
+    BuildBoard();
+    panel_->AddFade().alpha = 0;
+    EXPECT_TRUE(target_->DrawIfChanged());
+    const Change invisible[] = {
+        {"text under a transparent fade", [&] { label_->SetText("99"); }},
+        {"moved under a transparent fade", [&] { square_->rect().anchoredPosition = {7, 7}; }},
+        {"faded in with only a hidden object under it", [&] {
+             square_->SetActive(false);
+             panel_->fade()->alpha = 1;
+         }},
+        {"a hidden object's colour", [&] { square_->image()->color = {0, 0, 1, 1}; }},
+    };
+    for (const Change& c : invisible) {
+        c.make();
+        RunFrames(1);
+        EXPECT_FALSE(target_->DrawIfChanged()) << c.what;
+    }
 }
 
 // The placement handed down the walk must agree with the object's own idea of where it is.
