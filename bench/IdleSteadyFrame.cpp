@@ -1,9 +1,11 @@
 // A steady frame of the game scene, as a player waiting over the board sees it: the frame alone,
 // the frame with the board drawn in full every time, and the frame as the window loop runs it (drawn
 // only when something changed). scripts/bench.sh prints the drawn frame against the bare one.
+// Beside them, what a save costs the frame that makes it now that the writer thread does the disk work.
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -64,8 +66,22 @@ void SteadyFrameDrawnWhenChanged(benchmark::State& state) {
         benchmark::DoNotOptimize(target->DrawIfChanged());
     }
 }
+// A lay's autosave: a changed saved game of the size a full board gives, flushed and handed off.
+void SaveOnTheFrameThread(benchmark::State& state) {
+    StartSteadyBoard();
+    std::string savedGame(2048, '0');
+    std::size_t move = 0;
+    for (auto _ : state) {
+        savedGame[move++ % savedGame.size()] ^= 1;
+        PrefsStore::SetString("currentGame", savedGame);
+        PrefsStore::Flush();
+        PrefsStore::HandOff();
+    }
+    PrefsStore::WaitUntilWritten();
+}
 }  // namespace
 
+BENCHMARK(SaveOnTheFrameThread);
 BENCHMARK(SteadyFrameWithoutDrawing);
 BENCHMARK(SteadyFrameDrawnInFull);
 BENCHMARK(SteadyFrameDrawnWhenChanged);

@@ -108,9 +108,10 @@ def main():
     ratios["idle CPU"] = line("idle board CPU per second", game_idle * 1000, bare_idle * 1000, "ms/s", 1.0)
 
     report = os.path.join(work, "frame.json")
-    subprocess.run([os.path.join(args.build, "zelto_bench"), "--benchmark_filter=SteadyFrame",
+    subprocess.run([os.path.join(args.build, "zelto_bench"), "--benchmark_filter=SteadyFrame|SaveOnTheFrameThread",
                     "--benchmark_out=" + report, "--benchmark_out_format=json"],
-                   env=dict(env, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"), check=True, stdout=subprocess.DEVNULL)
+                   env=dict(env, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with open(report) as data:
         frames = {b["name"]: b["cpu_time"] for b in json.load(data)["benchmarks"]}
     alone = frames["SteadyFrameWithoutDrawing"]
@@ -118,6 +119,8 @@ def main():
                                         alone / 1000, "us")
     line("steady frame, drawn in full", frames["SteadyFrameDrawnInFull"] / 1000, alone / 1000, "us")
     print("(the steady frame's 'bare' column is the same frame without drawing)")
+    save = frames["SaveOnTheFrameThread"] / 1000
+    print("file work of a save on the frame thread %10.3f us (goal <= 1000 us: %s)" % (save, "met" if save <= 1000 else "NOT met"))
 
 
 if __name__ == "__main__":
