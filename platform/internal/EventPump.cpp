@@ -55,10 +55,16 @@ void EventPump::Handle(const SDL_Event& event, bool& quit) {
             setPaused_(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
+            // A phone gives the window a new surface on coming back: it starts out empty.
+            lostPicture_ = true;
             setPaused_(false);
             break;
         case SDL_WINDOWEVENT:
             HandleWindow(event.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            lostPicture_ = true;
             break;
         // The mouse stands for the first touch; touches that SDL also reports as mouse events
         // arrive again as finger events below.
@@ -105,10 +111,15 @@ void EventPump::HandleWindow(const SDL_WindowEvent& event) {
             setPaused_(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            lostPicture_ = true;
             setPaused_(false);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            lostPicture_ = true;
             UpdateScreenSize();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            lostPicture_ = true;
             break;
         default:
             break;
