@@ -44,6 +44,8 @@ constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
+// How often a still board is looked at when the game sets no frame rate and no present waits for vsync.
+constexpr int kIdleFrameRate = 60;
 
 // Set by SIGINT and SIGTERM in headless runs (a window gets them as SDL_QUIT instead).
 volatile std::sig_atomic_t stopRequested = 0;
@@ -71,7 +73,7 @@ private:
     // Seconds since the previous frame began (clamped); marks the start of this one.
     float MeasureFrame();
     // Sleeps out the rest of the frame when the frame-rate target leaves time.
-    void PaceFrame() const;
+    void PaceFrame(bool presented) const;
     // A back-key press that no scene used leaves to the host: on Android the host's activity
     // handles the key as its own (it goes to the background or ends); on desktop the run ends as
     // closing the window does. True when the run must end now.
@@ -165,9 +167,11 @@ float Application::MeasureFrame() {
     return measured > static_cast<double>(kMaxMeasuredDt) ? kMaxMeasuredDt : static_cast<float>(measured);
 }
 
-void Application::PaceFrame() const {
+void Application::PaceFrame(bool presented) const {
     int fps = Time::targetFrameRate();
-    if (fps <= 0) return;
+    // Without a target the vsync of a present paces the loop; a frame not presented has none.
+    if (fps <= 0 && presented) return;
+    if (fps <= 0) fps = kIdleFrameRate;
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                      static_cast<double>(SDL_GetPerformanceFrequency());
     double left = 1.0 / fps - elapsed;
@@ -178,15 +182,21 @@ bool Application::RunFrame() {
     if (options_.headless) {
         if (stopRequested) return false;
         SceneHost::RunFrame(fixedDt());
-        return !LeaveToHost();
+        // Waiting here puts each save's trace line in the frame that saved, whatever the disk's speed.
+        PrefsStore::WaitUntilWritten();
+        return !LeaveToHost() && !options_.quitAfterFirstFrame;
     }
     if (!events_->Pump()) return false;
     float measured = MeasureFrame();
     SceneHost::RunFrame(options_.dt ? *options_.dt : measured);
-    target_->Draw();
-    target_->Present();
-    PaceFrame();
-    return !LeaveToHost();
+    PrefsStore::HandOff();
+    if (events_->TakeLostPicture()) target_->ForgetDrawn();
+    // A still board is not drawn again: the last presented frame stays on screen. No platform we
+    // ship needs a present per frame; the vsync wait that a present gave is then the pacing's job.
+    const bool presented = target_->DrawIfChanged();
+    if (presented) target_->Present();
+    PaceFrame(presented);
+    return !LeaveToHost() && !(options_.quitAfterFirstFrame && presented);
 }
 
 bool Application::LeaveToHost() {
@@ -226,6 +236,7 @@ void Application::SetAppPaused(bool paused) {
 void Application::Quit() {
     if (!paused_) SetAppPaused(true);
     PrefsStore::Flush();
+    PrefsStore::WaitUntilWritten();
     SceneHost::Shutdown();
     Audio::Close();
     Trace::Close();
@@ -234,7 +245,9 @@ void Application::Quit() {
     Fonts::CloseAll();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_Quit();
+    // A sound system that found no device is still up (see Audio::OpenDevice): the process's end
+    // takes it down without waiting for its device watcher.
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32{SDL_INIT_AUDIO});
 }
 }  // namespace
 

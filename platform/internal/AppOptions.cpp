@@ -79,6 +79,10 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
             out.headless = true;
             continue;
         }
+        if (option == "--quit-after-first-frame") {
+            out.quitAfterFirstFrame = true;
+            continue;
+        }
         if (option == "--help" || option == "-h") {
             out.help = true;
             continue;
@@ -109,5 +113,6 @@ const char* AppUsage() {
            "  --ca-file PATH           certificate bundle to trust for HTTPS\n"
            "  --content-dir DIR        folder of the game's content (default: content/ beside the game)\n"
            "  --script FILE            run a driver script\n"
-           "  --trace FILE             write the run trace (JSON Lines)\n";
+           "  --trace FILE             write the run trace (JSON Lines)\n"
+           "  --quit-after-first-frame quit as soon as the first frame is on screen (start-up timing)\n";
 }

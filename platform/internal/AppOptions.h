@@ -21,6 +21,7 @@ struct AppOptions {
     std::string contentDir;
     std::string script;
     std::string trace;
+    bool quitAfterFirstFrame = false;  // for start-up timing: quit once the first frame is on screen
     bool help = false;
 };
 

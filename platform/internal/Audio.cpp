@@ -182,7 +182,8 @@ void OpenDevice() {
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Info(std::string("audio: no sound device, the game plays silently (") + Mix_GetError() + ")");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Left up until the process ends: shutting it down waits out the sleep of SDL's device
+        // watcher thread (up to 100 ms) on the way to the first frame, for nothing.
         return;
     }
     Mixer& m = mixer();

@@ -20,8 +20,19 @@ public:
     DrawTarget& operator=(const DrawTarget&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
-    // Draws the current state of the scenes.
-    void Draw() { scene_->Draw(); }
+    // Draws the current state of the scenes, changed or not (a screenshot must show it).
+    void Draw() {
+        scene_->Prepare();
+        scene_->Render();
+    }
+    // Draws only when the screen would show something else than the last drawn frame; true when it did.
+    bool DrawIfChanged() {
+        if (!scene_->Prepare()) return false;
+        scene_->Render();
+        return true;
+    }
+    // The window lost what it showed (uncovered, its textures reset): the next frame draws.
+    void ForgetDrawn() { scene_->ForgetDrawn(); }
     // Shows what was drawn (in a window).
     void Present() { SDL_RenderPresent(renderer_); }
     // Reads back what was drawn and writes it as a PNG file.

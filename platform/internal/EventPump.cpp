@@ -56,6 +56,8 @@ void EventPump::Handle(const SDL_Event& event, bool& quit) {
             setPaused_(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
+            // A phone gives the window a new surface on coming back: it starts out empty.
+            lostPicture_ = true;
             setPaused_(false);
             break;
         case SDL_WINDOWEVENT:
@@ -67,6 +69,10 @@ void EventPump::Handle(const SDL_Event& event, bool& quit) {
             if (!event.key.repeat &&
                 (event.key.keysym.scancode == SDL_SCANCODE_AC_BACK || event.key.keysym.sym == SDLK_ESCAPE))
                 BackKey::Queue();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            lostPicture_ = true;
             break;
         // The mouse stands for the first touch; touches that SDL also reports as mouse events
         // arrive again as finger events below.
@@ -113,10 +119,15 @@ void EventPump::HandleWindow(const SDL_WindowEvent& event) {
             setPaused_(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            lostPicture_ = true;
             setPaused_(false);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            lostPicture_ = true;
             UpdateScreenSize();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            lostPicture_ = true;
             break;
         default:
             break;

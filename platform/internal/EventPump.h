@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <utility>
 
 #include "Math.h"
 
@@ -18,6 +19,9 @@ public:
     bool Pump();
     // Reads the renderer's size into Screen.
     void UpdateScreenSize();
+    // Whether the window lost its picture since the last call (uncovered, renderer reset), so the
+    // next frame must be drawn even when nothing in the scenes changed.
+    bool TakeLostPicture() { return std::exchange(lostPicture_, false); }
 
 private:
     void Handle(const SDL_Event& event, bool& quit);
@@ -32,4 +36,5 @@ private:
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
+    bool lostPicture_ = false;
 };

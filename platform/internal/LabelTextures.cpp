@@ -28,6 +28,7 @@ const LabelTexture* LabelTextures::Get(SceneObject& owner, const TextLabel& labe
         return entry.texture.texture ? &entry.texture : nullptr;
 
     Free(entry.texture);
+    ++changes_;
     entry.owner = self;
     entry.version = label.version();
     entry.pixelSize = pixelSize;
@@ -50,6 +51,7 @@ void LabelTextures::DropGone() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
             Free(it->second.texture);
+            ++changes_;
             it = entries_.erase(it);
         } else {
             ++it;

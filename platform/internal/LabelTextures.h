@@ -28,6 +28,8 @@ public:
     const LabelTexture* Get(SceneObject& owner, const TextLabel& label, int pixelSize);
     // Frees the textures of labels whose objects are gone.
     void DropGone();
+    // How many textures were made or freed so far: a drawn frame is stale once this moves.
+    std::uint64_t changes() const { return changes_; }
 
 private:
     struct Entry {
@@ -41,4 +43,5 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<const TextLabel*, Entry> entries_;
+    std::uint64_t changes_ = 0;
 };

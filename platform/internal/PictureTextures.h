@@ -17,6 +17,8 @@ public:
     // picture that cannot be loaded, gives a white pixel, which draws as a plain rectangle of the
     // image's colour.
     SDL_Texture* Get(const std::string& path);
+    // How many pictures were looked for so far (each once).
+    std::size_t loads() const { return loaded_.size(); }
 
 private:
     SDL_Renderer* renderer_;

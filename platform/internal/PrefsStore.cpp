@@ -9,10 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "Json.h"
 #include "Log.h"
+#include "PrefsWriter.h"
 #include "Trace.h"
 #include "PrefsStoreEngine.h"
 
@@ -27,6 +30,9 @@ struct Store {
     std::string path;
     bool opened = false;
     bool changed = false;
+    // The newest snapshot flushed this frame, handed to the writer at the frame's end.
+    std::optional<std::string> unsent;
+    std::unique_ptr<PrefsWriter> writer;
 };
 
 Store& store() {
@@ -212,17 +218,37 @@ void Flush() {
     Store& s = store();
     if (!s.opened || !s.changed) return;
     // A string set from broken UTF-8 is written with replacement characters rather than not at all.
-    const std::string text = s.values.dump(-1, ' ', false, Json::error_handler_t::replace);
-    std::string error;
-    if (!ReplaceDurably(s.path, s.folder, text, error)) {
-        Log::Info("prefs: flush failed, will retry at the next one: " + error);
-        return;
-    }
+    s.unsent = s.values.dump(-1, ' ', false, Json::error_handler_t::replace);
     s.changed = false;
-    Trace::Emit("prefs-flush", {{"digest", Digest(text)}});
+}
+
+void HandOff() {
+    Store& s = store();
+    if (!s.writer) return;
+    if (s.unsent) {
+        s.writer->Submit(std::move(*s.unsent));
+        s.unsent.reset();
+    }
+    for (const PrefsWrite& write : s.writer->TakeFinished()) {
+        if (write.ok) {
+            Trace::Emit("prefs-flush", {{"digest", Digest(write.text)}});
+        } else {
+            Log::Info("prefs: flush failed, will retry at the next one: " + write.error);
+            s.changed = true;
+        }
+    }
+}
+
+void WaitUntilWritten() {
+    HandOff();
+    if (!store().writer) return;
+    store().writer->WaitUntilIdle();
+    HandOff();
 }
 
 bool Open(const std::string& dataDir) {
+    // What an earlier opening still had to write lands in its own folder, reported as usual.
+    WaitUntilWritten();
     Store& s = store();
     s = Store();
     s.folder = dataDir.empty() ? "." : dataDir;
@@ -235,6 +261,9 @@ bool Open(const std::string& dataDir) {
         Log::Info("prefs: cannot reach " + s.path + ": " + reason);
         return false;
     }
+    s.writer = std::make_unique<PrefsWriter>([path = s.path, folder = s.folder](const std::string& text, std::string& error) {
+        return ReplaceDurably(path, folder, text, error);
+    });
     s.opened = true;
     return true;
 }

@@ -1,8 +1,14 @@
 #pragma once
 // Draws the scenes' UI trees onto an SDL renderer: roots in order, parent before children,
-// children in order, hidden subtrees skipped. Engine-internal.
+// children in order, hidden subtrees skipped. A frame is first worked out as a list of quads, in
+// one walk that hands each object's screen placement down to its children; a list equal to the
+// last one drawn need not be drawn again. Engine-internal.
 
 #include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "LabelTextures.h"
 #include "Math.h"
@@ -10,24 +16,65 @@
 
 class SceneObject;
 struct Color;
+struct Image;
 
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* target) : target_(target), pictures_(target), labels_(target) {}
 
-    // Clears the target and draws everything shown, at the current screen size.
-    void Draw();
+    // Works out what the screen shows now; true when that differs from what was last drawn.
+    bool Prepare();
+    // Clears the target and draws what Prepare worked out.
+    void Render();
+    // The next Prepare reports a change whatever it finds (the window lost what it showed).
+    void ForgetDrawn() { drawnValid_ = false; }
 
 private:
-    void DrawTree(SceneObject& object, float parentAlpha);
-    void DrawText(SceneObject& object, const TextLabel& label, float alpha);
-    // Draws `texture` over the part of `object`'s rectangle centred at `localCentre` (its own units,
-    // origin at its pivot) and `localSize` big, with the object's scale, rotation and flips.
-    void DrawQuad(SDL_Texture* texture, const SceneObject& object, Vec2 localCentre, Vec2 localSize, Color color,
-                  float alpha);
+    // Where an object's rectangle lies on the root surface: a local point p (origin at the pivot)
+    // is at origin + axisX * p.x + axisY * p.y.
+    struct Placement {
+        Vec2 origin;
+        Vec2 axisX{1, 0};
+        Vec2 axisY{0, 1};
+        Vec2 scale{1, 1};  // product of the scales from the root down
+        float rotation = 0;  // sum of the rotations from the root down, degrees
+        Vec2 size;
+        Vec2 pivot{0.5f, 0.5f};
+        float alpha = 1;
+    };
+    struct Quad {
+        SDL_Texture* texture;
+        SDL_FRect dst;
+        double angle;
+        SDL_RendererFlip flip;
+        SDL_Color color;
+    };
+
+    void Walk(SceneObject& object, const Placement* parent);
+    void AddText(SceneObject& object, const TextLabel& label, const Placement& placement);
+    // Adds `texture` over the part of the rectangle centred at `localCentre` (its own units, origin
+    // at its pivot) and `localSize` big, with the placement's scale, rotation and flips.
+    void AddQuad(SDL_Texture* texture, const Placement& placement, Vec2 localCentre, Vec2 localSize, Color color);
+    static bool SameQuads(const std::vector<Quad>& a, const std::vector<Quad>& b);
+    // The texture of the next image of the walk, resolved by its path only when it is not the
+    // image (and path) that came at the same point of the last frame's walk.
+    SDL_Texture* PictureOf(const Image& image);
 
     SDL_Renderer* target_;
     PictureTextures pictures_;
     LabelTextures labels_;
     float pixelsPerUnit_ = 1;
+    float screenHeight_ = 0;
+    struct PictureSlot {
+        const Image* image;
+        std::string path;
+        SDL_Texture* texture;
+    };
+    std::vector<PictureSlot> pictureSlots_;  // in walk order, as the last frame met the images
+    std::size_t nextPictureSlot_ = 0;
+    std::vector<Quad> quads_;  // this frame's
+    std::vector<Quad> drawn_;  // the last frame's drawn
+    // Textures made or freed since: a freed texture's address may come back holding other pixels.
+    std::uint64_t drawnTextureChanges_ = 0;
+    bool drawnValid_ = false;
 };

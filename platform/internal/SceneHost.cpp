@@ -18,6 +18,7 @@
 #include "Trace.h"
 #include "HttpEngine.h"
 #include "InputEngine.h"
+#include "PrefsStoreEngine.h"
 #include "TimeEngine.h"
 
 namespace {
@@ -141,7 +142,10 @@ void RunFrame(float dt) {
 
 void ApplicationPause(bool paused) {
     SceneStage::PauseComponents(paused);
-    if (paused) PrefsStore::Flush();
+    if (!paused) return;
+    // A paused phone app may be killed without another word: the save must be on disk first.
+    PrefsStore::Flush();
+    PrefsStore::WaitUntilWritten();
 }
 
 void Shutdown() {

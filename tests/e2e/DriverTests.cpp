@@ -111,7 +111,7 @@ TEST(Driver, TapFindsAButtonByItsNameOrByTheCallItIsBoundTo) {
     for (const char* name : {"playBtn", "StartGame"}) {
         RunFolder folder;
         folder.WritePrefs(e2e::records::PrefsWith(""));
-        RunResult run = folder.Run("until-scene 1\nwait 2.1\ntap " + std::string(name) + "\nuntil-scene 2\n",
+        RunResult run = folder.Run("until-scene 1\nwait 4.1\ntap " + std::string(name) + "\nuntil-scene 2\n",
                                    {"--score-server", "http://127.0.0.1:9"});
         EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.stderrText;
     }
@@ -230,7 +230,7 @@ TEST(Driver, SameSeedAndScriptGiveTheSameTrace) {
     EXPECT_EQ(a.ReadDump("end.json").value("scene", -1), 2);
 }
 
-TEST(Driver, KillLeavesPrefsUnwrittenWhileQuitWritesThem) {
+TEST(Driver, KillLeavesPrefsUnwrittenWhileQuitAndPauseWriteThem) {
     // A first run's game scene stores the music switch, so there is something to write.
     const std::string reachGame = "until-scene 2\nwait 0.5\n";
     RunFolder killed;
@@ -245,5 +245,13 @@ TEST(Driver, KillLeavesPrefsUnwrittenWhileQuitWritesThem) {
     EXPECT_FALSE(quit.Events("prefs-flush").empty());
     ASSERT_TRUE(quit.prefs);
     EXPECT_TRUE(quit.prefs->contains("music")) << quit.prefs->dump();
+
+    // A paused phone app may be killed straight away: the pause returns with the save on disk.
+    RunFolder paused;
+    RunResult pause = paused.Run(reachGame + "pause-app\nkill\n");
+    ASSERT_EQ(pause.exitStatus, 0) << pause.stderrText;
+    EXPECT_FALSE(pause.Events("prefs-flush").empty());
+    ASSERT_TRUE(pause.prefs);
+    EXPECT_TRUE(pause.prefs->contains("music")) << pause.prefs->dump();
 }
 }  // namespace

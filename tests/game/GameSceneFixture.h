@@ -74,8 +74,9 @@ protected:
     }
 
     // A fresh store that has seen the tutorial, optionally with a saved game.
-    // What a file holds on disk now ("" when it is missing).
+    // What a file holds on disk once the store's writer has caught up ("" when it is missing).
     static std::string FileText(const std::string& path) {
+        PrefsStore::WaitUntilWritten();
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

@@ -16,6 +16,7 @@ TEST(AppOptions, DefaultsLeaveEverythingToTheMode) {
     std::string error;
     ASSERT_TRUE(Parse({}, o, error)) << error;
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.quitAfterFirstFrame);
     EXPECT_FALSE(o.dt);
     EXPECT_FALSE(o.seed);
     EXPECT_FALSE(o.now);
@@ -28,10 +29,12 @@ TEST(AppOptions, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(Parse({"--headless", "--dt", "0.02", "--screen", "720x1280", "--data-dir", "/tmp/d", "--lang",
                        "pt-BR", "--now", "2025-01-31T23:59:58", "--seed", "18446744073709551615", "--score-server",
-                       "http://127.0.0.1:8080", "--ca-file", "/tmp/ca.pem", "--content-dir", "c", "--script", "s.txt", "--trace", "t.jsonl"},
+                       "http://127.0.0.1:8080", "--ca-file", "/tmp/ca.pem", "--content-dir", "c", "--script", "s.txt", "--trace", "t.jsonl",
+                       "--quit-after-first-frame"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.quitAfterFirstFrame);
     ASSERT_TRUE(o.dt);
     EXPECT_FLOAT_EQ(*o.dt, 0.02f);
     EXPECT_EQ(o.screenWidth, 720);

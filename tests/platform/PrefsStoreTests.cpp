@@ -12,6 +12,11 @@ class PrefsStoreTest : public ::testing::Test {
 protected:
     void Open() { PrefsStore::Open(folder.path().string()); }
     std::string FileText() const { return folder.Read("prefs.json"); }
+    // A flush as a frame's end and a pause see it: taken, then on disk and reported.
+    static void Save() {
+        PrefsStore::Flush();
+        PrefsStore::WaitUntilWritten();
+    }
 
     TempFolder folder;
     TraceCapture trace;
@@ -35,7 +40,7 @@ TEST_F(PrefsStoreTest, TypesSurviveAReload) {
     PrefsStore::SetString("pid", "12");  // digits, but a string
     PrefsStore::SetString("currentGame", R"({"score":5,"grid":[]})");
     PrefsStore::SetString("empty", "");
-    PrefsStore::Flush();
+    Save();
 
     Open();
     EXPECT_EQ(PrefsStore::GetInt("sound"), 1);
@@ -54,7 +59,7 @@ TEST_F(PrefsStoreTest, FlushWritesExactlyTheStoreAndOnlyWhenChanged) {
     PrefsStore::SetString("hasrated", "yes");
     PrefsStore::SetInt("ratecalls", 3);
     PrefsStore::DeleteKey("ratecalls");
-    PrefsStore::Flush();
+    Save();
     EXPECT_EQ(FileText(), R"({"music":0,"hasrated":"yes"})");
     EXPECT_FALSE(folder.Exists("prefs.json.tmp"));
     ASSERT_EQ(trace.events("prefs-flush").size(), 1u);
@@ -63,16 +68,16 @@ TEST_F(PrefsStoreTest, FlushWritesExactlyTheStoreAndOnlyWhenChanged) {
 
     // Nothing changed since: the file is left alone, even when someone else has replaced it.
     folder.Write("prefs.json", "left alone");
-    PrefsStore::Flush();
+    Save();
     PrefsStore::SetInt("music", 0);
     PrefsStore::SetString("hasrated", "yes");
     PrefsStore::DeleteKey("missing");
-    PrefsStore::Flush();
+    Save();
     EXPECT_EQ(FileText(), "left alone");
     EXPECT_EQ(trace.events("prefs-flush").size(), 1u);
 
     PrefsStore::DeleteKey("hasrated");
-    PrefsStore::Flush();
+    Save();
     EXPECT_EQ(FileText(), R"({"music":0})");
     ASSERT_EQ(trace.events("prefs-flush").size(), 2u);
     EXPECT_EQ(trace.events("prefs-flush")[1]["digest"], "50bf3f94f2b5ca6c");
@@ -87,7 +92,7 @@ TEST_F(PrefsStoreTest, LeftoverTemporaryFileDoesNotDisturbLoading) {
         EXPECT_EQ(PrefsStore::GetInt("sound"), 1) << leftover;
 
         PrefsStore::SetInt("sound", 3);
-        PrefsStore::Flush();
+        Save();
         EXPECT_EQ(FileText(), R"({"sound":3})");
         EXPECT_FALSE(folder.Exists("prefs.json.tmp"));
     }
@@ -124,7 +129,7 @@ TEST_F(PrefsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(folder.Read("prefs.json.corrupt-1"), "not json");
 
     PrefsStore::SetInt("sound", 1);
-    PrefsStore::Flush();
+    Save();
     EXPECT_EQ(FileText(), R"({"sound":1})");
 }
 
@@ -134,7 +139,7 @@ TEST_F(PrefsStoreTest, UnreadableFileIsMovedAside) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "prefs.json.corrupt-1"));
     EXPECT_EQ(trace.logLines("cannot be read").size(), 1u);
     PrefsStore::SetInt("sound", 0);
-    PrefsStore::Flush();
+    Save();
     EXPECT_EQ(FileText(), R"({"sound":0})");
 }
 
@@ -197,14 +202,14 @@ TEST_F(PrefsStoreTest, FailedFlushKeepsTheOldFileAndRetries) {
     PrefsStore::SetInt("sound", 0);
     // A folder where the temporary file must go makes the write fail, whoever runs the test.
     std::filesystem::create_directory(folder.path() / "prefs.json.tmp");
-    PrefsStore::Flush();
+    Save();
     EXPECT_EQ(FileText(), R"({"sound":1})");
     EXPECT_EQ(PrefsStore::GetInt("sound"), 0);
     EXPECT_EQ(trace.logLines("flush failed").size(), 1u);
     EXPECT_TRUE(trace.events("prefs-flush").empty());
 
     std::filesystem::remove(folder.path() / "prefs.json.tmp");
-    PrefsStore::Flush();
+    Save();
     EXPECT_EQ(FileText(), R"({"sound":0})");
     EXPECT_EQ(trace.events("prefs-flush").size(), 1u);
 }
