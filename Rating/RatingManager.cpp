@@ -37,6 +37,7 @@ void RatingManager::OnCreate() {
     fullStar = scene.picture("fullStar");
     emptyStar = scene.picture("emptyStar");
     if (SceneObject* holder = scene.Find("GameManager")) gameManager = holder->GetComponent<GameManager>();
+    if (!gameManager) Log::Info("rating prompt: no game controller to give the game back to");
 }
 
 bool RatingManager::ShowRating() {
