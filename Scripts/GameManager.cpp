@@ -77,6 +77,7 @@ void GameManager::FindSceneReferences() {
     baseColorCell = {scene.color("baseColorCell0"), scene.color("baseColorCell1")};
     poofCurve = scene.curve("poofCurve");
     waveCurve = scene.curve("waveCurve");
+    FindPanelReferences();
 }
 
 void GameManager::RegisterHandlers() {
@@ -86,6 +87,10 @@ void GameManager::RegisterHandlers() {
     RegisterHandler("TogglePauseMenu", [this] { TogglePauseMenu(); });
     RegisterHandler("ToggleSound", [this] { ToggleSound(); });
     RegisterHandler("ToggleMusic", [this] { ToggleMusic(); });
+    RegisterHandler("ToggleStatContainer", [this] { ToggleStatContainer(); });
+    for (int index = 0; index < 3; ++index)
+        RegisterHandler("DisplayStatContainer(" + std::to_string(index) + ")", [this, index] { DisplayStatContainer(index); });
+    RegisterHandler("FBLogin", [this] { FBLogin(); });
 }
 
 void GameManager::OnCreate() {
