@@ -146,6 +146,29 @@ TEST_F(SoundAndMusicTest, SongsFollowInOrderWithASecondOfSilenceBetween) {
     EXPECT_EQ(songs[2]["clip"], first) << "the list cycles";
 }
 
+TEST_F(SoundAndMusicTest, PlayMusicMovesOnAtOnceAndStopMusicLeavesNoNextSong) {
+    PrepareStore();
+    PrefsStore::SetInt("music", 1);
+    TraceCapture trace;
+    StartGame();
+    MusicManager& music = *MusicManager::Instance();
+    const double firstLength = static_cast<double>(Audio::ClipLength(music.AS->clip()));
+
+    RunSecondsOf(20);
+    music.PlayMusic();  // the first song's wait for the next one is dropped
+    const double restarted = Time::time();
+    const double secondLength = static_cast<double>(Audio::ClipLength(music.AS->clip()));
+    RunSecondsOf(firstLength + 1.5 - 20);
+    EXPECT_EQ(trace.events("music").size(), 2u) << "no song at the first song's old schedule";
+    RunSecondsOf(restarted + secondLength + 1.1 - Time::time());
+    EXPECT_EQ(trace.events("music").size(), 3u);
+
+    music.StopMusic();
+    EXPECT_FALSE(music.AS->isPlaying());
+    RunSecondsOf(200);
+    EXPECT_EQ(trace.events("music").size(), 3u) << "stopping cancels the wait, music switched on or not";
+}
+
 TEST_F(SoundAndMusicTest, TheFirstSongIsDrawnAtRandom) {
     std::map<std::string, int> firsts;
     for (std::uint64_t seed = 0; seed < 12; ++seed) {
