@@ -16,7 +16,6 @@ constexpr float kPanelRate = 3;
 void GameManager::FindPanelReferences() {
     const Scene& scene = *gameObject().scene();
     pauseBody = &Need("pauseBody");
-    bounceCurve = scene.curve("bounceCurve");
     soundIcon = &NeedImage("soundIcon");
     musicIcon = &NeedImage("musicIcon");
     soundPicture = scene.picture("soundPicture");

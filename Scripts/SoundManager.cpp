@@ -37,7 +37,6 @@ void SoundManager::OnStart() {
 }
 
 void SoundManager::CreateChannels() {
-    AS.clear();
     for (int i = 0; i < AScount; ++i) AS.push_back(Audio::CreateChannel());
     destroyCount = static_cast<int>(destroySounds.size());
 }
