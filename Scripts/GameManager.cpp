@@ -78,6 +78,7 @@ void GameManager::FindSceneReferences() {
     poofCurve = scene.curve("poofCurve");
     waveCurve = scene.curve("waveCurve");
     bounceCurve = scene.curve("bounceCurve");
+    FindPanelReferences();
 }
 
 void GameManager::RegisterHandlers() {
@@ -87,6 +88,10 @@ void GameManager::RegisterHandlers() {
     RegisterHandler("TogglePauseMenu", [this] { TogglePauseMenu(); });
     RegisterHandler("ToggleSound", [this] { ToggleSound(); });
     RegisterHandler("ToggleMusic", [this] { ToggleMusic(); });
+    RegisterHandler("ToggleStatContainer", [this] { ToggleStatContainer(); });
+    for (int index = 0; index < 3; ++index)
+        RegisterHandler("DisplayStatContainer(" + std::to_string(index) + ")", [this, index] { DisplayStatContainer(index); });
+    RegisterHandler("FBLogin", [this] { FBLogin(); });
 }
 
 void GameManager::OnCreate() {

@@ -103,6 +103,9 @@ public:
     // --- Panels
     void TogglePauseMenu();
     Sequence HideShowBoard(bool show);
+    // The shared slide and fade of a panel; the caller has set containerAnimation.
+    Sequence ShowContainer(SceneObject* container, SceneObject* body);
+    Sequence HideContainer(SceneObject* container, SceneObject* body);
 
     // --- Sound switches
     void ToggleSound();
@@ -111,6 +114,10 @@ public:
 
     // --- Statistics
     void SetStatText();
+    void ToggleStatContainer();
+    void DisplayStatContainer(int index);
+    Sequence DisplayingStatContainer();
+    void FBLogin();
 
     // --- Theme
     void SetWoody();
@@ -250,6 +257,30 @@ public:
     Curve poofCurve;
     Curve waveCurve;
 
+    // --- Panels, sound switches and the statistics panel: scene references
+    SceneObject* pauseBody = nullptr;
+    Image* soundIcon = nullptr;
+    Image* musicIcon = nullptr;
+    std::string soundPicture, noSoundPicture, musicPicture, noMusicPicture;
+    SceneObject* statContainer = nullptr;
+    SceneObject* statBody = nullptr;
+    TextLabel* statDailyScoreText = nullptr;
+    TextLabel* statWeeklyScoreText = nullptr;
+    TextLabel* statMonthlyScoreText = nullptr;
+    TextLabel* statAllTimeScoreText = nullptr;
+    SceneObject* statRankingContainer = nullptr;
+    SceneObject* statFriendsContainer = nullptr;
+    SceneObject* statRankingBtn = nullptr;
+    SceneObject* statFriendsBtn = nullptr;
+    SceneObject* statBestScoreBtn = nullptr;
+    TextLabel* monthlyRankText = nullptr;
+    TextLabel* monthlyTopText = nullptr;
+    TextLabel* allTimeRankText = nullptr;
+    TextLabel* allTimeTopText = nullptr;
+    SceneObject* loadingFBFriends = nullptr;
+    SceneObject* FBloginBtn = nullptr;
+    int currentStatContainer = 0;
+
 private:
     // The named object of this scene; a scene that lacks it gets a hidden stand-in (and a log line)
     // so that a broken scene shows wrongly instead of crashing.
@@ -257,6 +288,7 @@ private:
     TextLabel& NeedLabel(std::string_view name);
     Image& NeedImage(std::string_view name);
     void FindSceneReferences();
+    void FindPanelReferences();
     void RegisterHandlers();
 
     // Drag and drop, step by step.
