@@ -49,6 +49,10 @@ void GameManager::FindSceneReferences() {
     currentScoreText = &NeedLabel("currentScoreText");
     bestScoreText = &NeedLabel("bestScoreText");
     bestScoreTitle = &NeedLabel("bestScoreTitle");
+    bestScoreTopContainer = &Need("bestScoreTopContainer");
+    bestScoreTextRect = &Need("bestScoreText");
+    currentScoreTextRect = &Need("currentScoreText");
+    currentScoreTitle = &NeedLabel("currentScoreTitle");
     lostContainer = &Need("lostContainer");
     lostScreenInnerShadow = &NeedImage("lostScreenInnerShadow");
     noMoreMovesText = &Need("noMoreMovesText");

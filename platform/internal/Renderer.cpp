@@ -23,12 +23,15 @@ void SceneRenderer::Draw() {
 void SceneRenderer::DrawTree(SceneObject& object, float parentAlpha) {
     if (!object.activeSelf()) return;
     float alpha = parentAlpha * (object.fade() ? object.fade()->alpha : 1);
-    if (const Image* image = object.image()) {
-        Vec2 size = object.size();
+    // A rectangle pulled inside out (a banner opening from below nothing) shows nothing of its own.
+    const Vec2 ownSize = object.size();
+    const bool drawsItself = ownSize.x >= 0 && ownSize.y >= 0;
+    if (const Image* image = drawsItself ? object.image() : nullptr) {
+        Vec2 size = ownSize;
         Vec2 centre = (Vec2{0.5f, 0.5f} - object.rect().pivot) * size;
         DrawQuad(pictures_.Get(image->picture), object, centre, size, image->color, alpha);
     }
-    if (const TextLabel* label = object.text()) DrawText(object, *label, alpha);
+    if (const TextLabel* label = drawsItself ? object.text() : nullptr) DrawText(object, *label, alpha);
     for (std::size_t i = 0; i < object.childCount(); ++i) DrawTree(object.child(i), alpha);
 }
 

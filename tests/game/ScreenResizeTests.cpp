@@ -13,7 +13,7 @@ using Rows = std::array<const char*, 10>;
 const Rows kEmpty{"..........", "..........", "..........", "..........", "..........",
                   "..........", "..........", "..........", "..........", ".........."};
 
-SceneObject& Shown(const char* name) {
+SceneObject& ShownObject(const char* name) {
     SceneObject* object = SceneManager::active().Find(name);
     EXPECT_NE(object, nullptr) << name;
     return *object;
@@ -67,14 +67,14 @@ TEST_F(GameSceneTest, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
         Screen::SetSize(c.width, c.height);
         RunFrames(1);
 
-        SceneObject& board = Shown("board");
+        SceneObject& board = ShownObject("board");
         ASSERT_FLOAT_EQ(board.size().x, c.boardSide);
         // The square's first block (its container's last child) is to land on cell (4, 6).
         SceneObject& piece = gm.boxes[1]->child(0);
         const Vec2 firstBlock = piece.child(piece.childCount() - 1).rect().anchoredPosition;
         const Vec2 finger = board.LocalToScreen(ShownCellCentre(board, 4, 6)) - firstBlock -
                             GameManager::kLiftAboveFinger;
-        const Vec2 from = PixelsAt(Shown("box1"), {0.5f, 0.5f});
+        const Vec2 from = PixelsAt(ShownObject("box1"), {0.5f, 0.5f});
         const Vec2 to = UiSpace::ToPixels(finger);
         Press(from);
         ASSERT_TRUE(gm.touchedPiece) << "the press on the shown slot lifts its piece";
@@ -105,7 +105,7 @@ TEST_F(GameSceneTest, AfterAResizeEachSlotIsTouchedWhereItIsShown) {
             for (Vec2 fraction : {Vec2{0.05f, 0.5f}, Vec2{0.5f, 0.5f}, Vec2{0.95f, 0.5f}, Vec2{0.5f, 0.03f},
                                   Vec2{0.5f, 0.97f}}) {
                 const char* names[] = {"box0", "box1", "box2"};
-                const Vec2 at = PixelsAt(Shown(names[slot]), fraction);
+                const Vec2 at = PixelsAt(ShownObject(names[slot]), fraction);
                 Press(at);
                 EXPECT_TRUE(gm.touchedPiece) << "slot " << slot << " at " << fraction.x << ", " << fraction.y;
                 EXPECT_EQ(gm.checkBoxTouch, slot);
@@ -150,7 +150,7 @@ TEST_F(GameSceneTest, AResizeRefitsTheBuiltBoardAndTheWaitingPieces) {
     Screen::SetSize(900, 2000);
     RunFrames(1);
 
-    SceneObject& board = Shown("board");
+    SceneObject& board = ShownObject("board");
     EXPECT_FLOAT_EQ(gm.boardWidth, 410);
     EXPECT_FLOAT_EQ(gm.cellWidth, 41);
     // The board's first children are its background cells, (0, 0) first.
@@ -193,7 +193,7 @@ TEST_F(GameSceneTest, APressAndReleaseAtTheTopOfASlotLaysNothing) {
                 const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
                                           piece.rows + ", slot " + std::to_string(slot);
                 const std::string box = "box" + std::to_string(slot);
-                const Vec2 top = PixelsAt(Shown(box.c_str()), {0.5f, 0.995f});
+                const Vec2 top = PixelsAt(ShownObject(box.c_str()), {0.5f, 0.995f});
                 Press(top);
                 ASSERT_TRUE(gm.touchedPiece) << where << ": the press must pick the piece up";
                 Release(top);
