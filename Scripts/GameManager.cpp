@@ -116,6 +116,11 @@ void GameManager::OnCreate() {
 
     LayOutForScreen();
 
+    // Cleared blocks fly on the root surface; two quick clears of a full board's worth may be in
+    // the air at once, and moving them there must not allocate.
+    mainCanvas->ReserveChildren(mainCanvas->childCount() + 2 * kBoardSize * kBoardSize);
+    // A praise text arrives mid-game; its label has room for the longest in any language.
+    Need("textPraise").AddText().ReserveText(256);
     InitiateConfettis();
     SetWoody();
 }

@@ -46,6 +46,9 @@ Pool& pool() {
     return p;
 }
 
+// Filled as the process starts, not by whichever sequence happens to be the first.
+[[maybe_unused]] const Pool& filledAtStart = pool();
+
 SizeClass* ClassFor(std::size_t size) {
     for (SizeClass& c : pool().classes)
         if (size <= c.size) return &c;
