@@ -53,16 +53,23 @@ TEST(BlockFlight, ABlockAlreadyOutOfSightIsNotMoved) {
     EXPECT_EQ(flight.blockPos, (Vec2{5, -600}));
 }
 
-TEST(BlockFlight, EachFlightDrawsItsOwnSpinAndDrift) {
+TEST(BlockFlight, EachFlightDrawsItsOwnSpinUpTo800AndDriftUpTo500) {
     Random::Seed(7);
     const BlockFlight a = BlockFlight::Launch({0, 0}, 0);
     const BlockFlight b = BlockFlight::Launch({0, 0}, 0);
     EXPECT_NE(a.rot, b.rot);
     EXPECT_NE(a.side, b.side);
-    for (const BlockFlight& f : {a, b}) {
-        EXPECT_LE(std::abs(f.rot), 800);
-        EXPECT_LE(std::abs(f.side), 500);
+    float widestSpin = 0;
+    float widestDrift = 0;
+    for (int i = 0; i < 400; ++i) {
+        const BlockFlight f = BlockFlight::Launch({0, 0}, 0);
+        widestSpin = std::max(widestSpin, std::abs(f.rot));
+        widestDrift = std::max(widestDrift, std::abs(f.side));
     }
+    EXPECT_GT(widestSpin, 750);
+    EXPECT_LE(widestSpin, 800);
+    EXPECT_GT(widestDrift, 450);
+    EXPECT_LE(widestDrift, 500);
 }
 
 // Row 9 full but for (0, 9) and (1, 9); the bar of two (piece 5) completes it.
