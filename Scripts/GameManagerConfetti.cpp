@@ -72,8 +72,8 @@ Sequence GameManager::ConfettisFall() {
     for (std::size_t i = 0; i < confettiScaleDir.size(); ++i) confettiScaleDir[i] = i % 2 == 0 ? -1 : 1;
     for (;;) {
         if (!sendingConfettis) {
+            // Ending clears confettiCo: its handle reads as not running from now on.
             for (SceneObject* piece : rectConfettis) piece->SetActive(false);
-            confettiCo = {};
             co_return;
         }
         const float dt = Time::deltaTime();
