@@ -91,6 +91,19 @@ TEST_F(Confetti, ASecondSendRedrawsThePiecesWithoutASecondFall) {
     EXPECT_TRUE(gm.sendingConfettis) << "the 6 s count started again";
 }
 
+TEST_F(Confetti, ASendInTheFrameAShowerStoppedKeepsItsFallGoing) {
+    PrepareStore();
+    GameManager& gm = StartGame();
+    gm.SendConfettis(true);
+    for (int i = 0; i < 1000 && gm.sendingConfettis; ++i) RunFrames(1);
+    ASSERT_FALSE(gm.sendingConfettis);
+    ASSERT_TRUE(gm.confettiCo) << "the fall ends only in the next frame";
+    gm.SendConfettis(false);
+    RunSeconds(1);
+    EXPECT_TRUE(gm.confettiCo);
+    EXPECT_EQ(ShownPieces(), 40);
+}
+
 TEST_F(Confetti, ThePiecesFlipFirstPieceZeroTowardsMinusOne) {
     PrepareStore();
     GameManager& gm = StartGame();
