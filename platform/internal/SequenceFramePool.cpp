@@ -12,6 +12,14 @@ constexpr std::array<std::size_t, 5> kFramesUpFront{256, 128, 32, 16, 8};
 // When a class runs dry it grows by this many frames at once.
 constexpr std::size_t kGrowBy = 32;
 
+// Under AddressSanitizer every frame is its own heap block, so a frame used after its sequence
+// ended is caught instead of landing in a reused one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
 struct FreeFrame {
     FreeFrame* next;
 };
@@ -50,6 +58,7 @@ Pool& pool() {
 [[maybe_unused]] const Pool& filledAtStart = pool();
 
 SizeClass* ClassFor(std::size_t size) {
+    if (!kPooled) return nullptr;
     for (SizeClass& c : pool().classes)
         if (size <= c.size) return &c;
     return nullptr;
