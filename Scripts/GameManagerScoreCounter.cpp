@@ -20,7 +20,7 @@ TextLabel* FirstLabel(SceneObject& root) {
 }
 
 // Written without building a string: the counter writes a number every 0.1 s.
-void SetNumber(TextLabel& label, int value) {
+void SetScoreNumber(TextLabel& label, int value) {
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     label.SetText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
@@ -28,7 +28,7 @@ void SetNumber(TextLabel& label, int value) {
 
 // What the counter last showed; the label only ever holds a decimal number, but anything else
 // reads as 0 rather than stalling the counter.
-int ShownNumber(const TextLabel& label) {
+int ShownScoreNumber(const TextLabel& label) {
     const std::string& text = label.text();
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -41,11 +41,11 @@ float PraiseBannerHeight(const Curve& poofCurve, float t) { return 250 * poofCur
 
 Sequence GameManager::IncrementScore() {
     incrementingScore = true;
-    int shown = ShownNumber(*currentScoreText);
+    int shown = ShownScoreNumber(*currentScoreText);
     // The score is read afresh every step, so points added meanwhile are counted by this counter.
     while (shown < currentScore) {
         shown += 3;
-        SetNumber(*currentScoreText, shown);
+        SetScoreNumber(*currentScoreText, shown);
         co_await Wait(0.1f);
     }
     incrementingScore = false;
@@ -53,8 +53,8 @@ Sequence GameManager::IncrementScore() {
 }
 
 void GameManager::DisplayScore() {
-    SetNumber(*bestScoreText, ScoreManager::bestAllTimeScore);
-    SetNumber(*currentScoreText, currentScore);
+    SetScoreNumber(*bestScoreText, ScoreManager::bestAllTimeScore);
+    SetScoreNumber(*currentScoreText, currentScore);
 }
 
 // Each number stands just right of its title, whose width depends on the language and on whether
