@@ -81,6 +81,7 @@ void GameManager::FindSceneReferences() {
     baseColorCell = {scene.color("baseColorCell0"), scene.color("baseColorCell1")};
     poofCurve = scene.curve("poofCurve");
     waveCurve = scene.curve("waveCurve");
+    bounceCurve = scene.curve("bounceCurve");
 }
 
 void GameManager::RegisterHandlers() {

@@ -133,6 +133,29 @@ public:
     // --- Star burst
     Sequence StarsAnimation(float scale);
 
+    // --- Tutorial guides and star burst: the hand guide's points, the blinking cells, the pops
+    // The hand guide's slide for the present step, as anchored positions of handTuto: from the
+    // slot that holds the step's piece to the middle of the cells the move covers (to the nearest
+    // of them when the middle falls outside the piece).
+    void TutorialGuidePoints(Vec2& from, Vec2& to) const;
+    // The board's own cell object under cellImgs[x][y].
+    SceneObject* BoardCellObject(int x, int y) const;
+    // Starts one pop of the star burst's rectangle `star` (0 the group, 1..3 its stars).
+    void ZoomInZoomOutStar(int star, float scale);
+    // One frame of every pop under way, when `burst` is the newest burst.
+    void StepStarPops(int burst);
+    // One pop: the rectangle's scale follows bounceCurve for 0.4 s; t >= 1 once it is over.
+    struct StarPop {
+        float scale = 1;
+        float t = 1;
+    };
+    // The group and its three stars, found again at every burst; no burst allocates.
+    std::array<SceneObject*, 4> starRects{};
+    std::array<StarPop, 4> starPops{};
+    int starBurstsStarted = 0;
+    int highlightsStarted = 0;
+    Curve bounceCurve;
+
     // --- Headless driver
     void Dump(Json& out) override;
     bool DragPoints(int slot, int col, int row, Vec2& fromPixels, Vec2& toPixels) override;

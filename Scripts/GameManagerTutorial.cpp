@@ -2,6 +2,8 @@
 // (the drag code only accepts the scripted one) moves on to the next step; after the fifth the
 // tutorial is marked done and the title scene loads.
 
+#include <algorithm>
+
 #include "GameManager.h"
 #include "PrefsStore.h"
 #include "Scene.h"
@@ -9,21 +11,34 @@
 #include "StaticData.h"
 #include "Time.h"
 
-namespace {
+// Named, not anonymous: the highlight's sequence keeps a step's move in its frame.
+namespace tutorial_script {
 struct TutorialPosition {
     BoardGrid grid{};
     std::array<int, 3> box{};
 };
 
-struct TutorialTarget {
+// One scripted move: where the piece's first block must land, the slot it comes from (steps 1
+// and 2 hold only the middle piece), and the cells it covers, in the order they light up.
+struct TutorialMove {
     CellCoord anchor;
-    int slot;  // -1: any slot
+    int slot;
+    std::array<CellCoord, 9> cells;
+    std::size_t cellCount;
 };
 
-// Where each step accepts the piece's first block, and from which slot.
-constexpr TutorialTarget kTutorialTargets[] = {
-    {{3, 4}, -1}, {{4, 6}, -1}, {{7, 0}, 0}, {{5, 0}, 1}, {{5, 3}, 2},
+constexpr TutorialMove kTutorialMoves[] = {
+    {{3, 4}, 1, {{{3, 4}, {4, 4}}}, 2},
+    {{4, 6}, 1, {{{4, 6}, {4, 7}, {5, 7}}}, 3},
+    {{7, 0}, 0, {{{5, 2}, {6, 2}, {7, 0}, {7, 1}, {7, 2}}}, 5},
+    {{5, 0}, 1, {{{5, 0}, {6, 0}, {5, 1}, {6, 1}}}, 4},
+    {{5, 3}, 2, {{{5, 3}, {6, 3}, {7, 3}, {5, 4}, {6, 4}, {7, 4}, {5, 5}, {6, 5}, {7, 5}}}, 9},
 };
+
+// Before the first step and after the last, the hand guide shows the first step's move.
+const TutorialMove& MoveOfStep(int step) {
+    return kTutorialMoves[step >= 1 && step <= 5 ? step - 1 : 0];
+}
 
 void FillRow(BoardGrid& grid, int y, const std::array<int, kBoardSize>& row) {
     for (int x = 0; x < kBoardSize; ++x) grid[x][y] = row[static_cast<std::size_t>(x)];
@@ -46,17 +61,17 @@ TutorialPosition PositionOfStep(int step) {
     }
     return p;
 }
-}  // namespace
+}  // namespace tutorial_script
 
 void GameManager::WriteTutorialPosition(int step) {
-    const TutorialPosition position = PositionOfStep(step);
+    const tutorial_script::TutorialPosition position = tutorial_script::PositionOfStep(step);
     PrefsStore::SetString("currentGame", SavedGameText(0, position.grid, position.box));
 }
 
 bool GameManager::TutorialAcceptsMove(CellCoord anchor, int slot) const {
     if (tutorialStep < 1 || tutorialStep > 5) return true;
-    const TutorialTarget& target = kTutorialTargets[tutorialStep - 1];
-    return anchor == target.anchor && (target.slot == -1 || target.slot == slot);
+    const tutorial_script::TutorialMove& move = tutorial_script::MoveOfStep(tutorialStep);
+    return anchor == move.anchor && slot == move.slot;
 }
 
 void GameManager::StartTutorial() {
@@ -142,10 +157,92 @@ Sequence GameManager::EndingTutorial() {
     SceneManager::LoadSceneAsync(1);
 }
 
-// The hand that shows the move and the blinking target cells are not drawn yet.
-Sequence GameManager::ShowFingerAnim() { co_return; }
+void GameManager::TutorialGuidePoints(Vec2& from, Vec2& to) const {
+    const tutorial_script::TutorialMove& move = tutorial_script::MoveOfStep(tutorialStep);
+    Vec2 cellsCentre;
+    for (std::size_t i = 0; i < move.cellCount; ++i) cellsCentre += CellCentre(move.cells[i].x, move.cells[i].y);
+    cellsCentre = cellsCentre / static_cast<float>(move.cellCount);
+    // The middle of a corner piece lies outside it: the finger goes to the nearest of its cells.
+    const CellCoord middle = posToCoordinate(cellsCentre);
+    const auto first = move.cells.begin();
+    const auto last = first + static_cast<std::ptrdiff_t>(move.cellCount);
+    if (std::find(first, last, middle) == last) {
+        const auto distance = [&](CellCoord c) {
+            const Vec2 d = CellCentre(c.x, c.y) - cellsCentre;
+            return d.x * d.x + d.y * d.y;
+        };
+        const CellCoord nearest = *std::min_element(first, last, [&](CellCoord a, CellCoord b) { return distance(a) < distance(b); });
+        cellsCentre = CellCentre(nearest.x, nearest.y);
+    }
+    const SceneObject& handParent = *handTuto->parent();
+    from = handParent.ScreenToLocal(boxes[static_cast<std::size_t>(move.slot)]->ScreenPosition());
+    to = handParent.ScreenToLocal(board->LocalToScreen(cellsCentre));
+}
+
+Sequence GameManager::ShowFingerAnim() {
+    Vec2 from, to;
+    TutorialGuidePoints(from, to);
+    handTuto->SetActive(true);
+    handTuto->rect().anchoredPosition = from;
+    float t = 0;
+    co_await Wait(0.3f);
+    for (;;) {
+        // Once the player has lifted a piece the guide has done its job for this step.
+        if (touchedPiece) {
+            handTuto->SetActive(false);
+            co_return;
+        }
+        if (t < 1) {
+            // Read again every frame, so that the hand follows the board through a resize.
+            TutorialGuidePoints(from, to);
+            handTuto->rect().anchoredPosition = from + (to - from) * t;
+        } else if (t > 1.6f) {
+            t = 0;
+        }
+        t += Time::deltaTime();
+        co_await NextFrame();
+    }
+}
+
+SceneObject* GameManager::BoardCellObject(int x, int y) const {
+    const Image* wanted = cellImgs[x][y];
+    for (std::size_t i = 0; i < board->childCount(); ++i)
+        if (board->child(i).image() == wanted) return &board->child(i);
+    return nullptr;
+}
 
 Sequence GameManager::HighlightPlacement() {
     showingHighlight = true;
-    co_return;
+    // A move clears the flag and the next step's highlight sets it again in the same frame: the
+    // number tells this highlight that it is no longer the current one.
+    const int highlight = ++highlightsStarted;
+    const tutorial_script::TutorialMove& move = tutorial_script::MoveOfStep(tutorialStep);
+    co_await Wait(tutorialStep == 3 ? 3.0f : 0.3f);
+    if (!showingHighlight || highlightsStarted != highlight) co_return;
+
+    std::vector<Ref<SceneObject>> lit;
+    for (std::size_t i = 0; i < move.cellCount; ++i) {
+        const CellCoord c = move.cells[i];
+        if (SceneObject* own = BoardCellObject(c.x, c.y)) own->SetActive(false);
+        SceneObject& cell = Instantiate(*cellTemplate, *board);
+        PlaceBlockInCoordinate(cell, c.x, c.y);
+        cell.rect().sizeDelta = {cellWidth, cellWidth};
+        lit.push_back(cell.ref());
+    }
+    const Color c = lit.front()->AddImage().color;
+    float a = 0;
+    float t = 0;
+    while (showingHighlight && highlightsStarted == highlight) {
+        for (const Ref<SceneObject>& cell : lit)
+            if (cell) cell->AddImage().color = c.withAlpha(a);
+        if (t < 1) a = t;
+        else if (t < 2) a = 2 - t;
+        else t = 0;
+        t += 2 * Time::deltaTime();
+        co_await NextFrame();
+    }
+    for (const Ref<SceneObject>& cell : lit)
+        if (cell) Destroy(*cell);
+    for (std::size_t i = 0; i < move.cellCount; ++i)
+        if (SceneObject* own = BoardCellObject(move.cells[i].x, move.cells[i].y)) own->SetActive(true);
 }

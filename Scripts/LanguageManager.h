@@ -1,6 +1,7 @@
 #pragma once
-// The texts of the game scene that other code composes at run time. The fixed labels of the scene
-// carry their English texts in the scene itself.
+// The game scene's texts in the device's language: the fixed labels get their translation, and
+// the texts that other code composes at run time wait in the string fields below. The table and
+// each language's font are content (content/texts/languages.json).
 
 #include <string>
 
@@ -19,6 +20,8 @@ public:
     std::string newdailybestDot;
     std::string currentbestDot;
     std::string loadingDot;
+    // The language whose texts are shown ("en" when the table cannot be read).
+    std::string languageTag;
 
     // Filled at creation, not at scene start, because the game controller reads them while it
     // starts and the order of start-ups is not fixed.

@@ -1,11 +1,15 @@
 #include "StartScene.h"
 
+#include <algorithm>
+
 #include "DeviceLanguage.h"
 #include "LoadingText.h"
 #include "PrefsStore.h"
 #include "Scene.h"
+#include "SoundManager.h"
+#include "Time.h"
 
-SceneObject& StartScene::Need(const char* name) {
+SceneObject& StartScene::Need(const std::string& name) {
     Scene& scene = *gameObject().scene();
     if (SceneObject* found = scene.Require(name)) return *found;
     SceneObject& standIn = scene.CreateObject(name);
@@ -13,10 +17,31 @@ SceneObject& StartScene::Need(const char* name) {
     return standIn;
 }
 
+std::vector<SceneObject*> StartScene::NeedList(const char* listName) {
+    std::vector<SceneObject*> objects;
+    if (const Json& names = gameObject().scene()->value(listName); names.is_array())
+        for (const Json& name : names)
+            if (name.is_string()) objects.push_back(&Need(name.get<std::string>()));
+    return objects;
+}
+
 void StartScene::OnCreate() {
+    const Scene& scene = *gameObject().scene();
     loadingText = &Need("loadingText");
     menuContainer = &Need("menuContainer");
+    puzzleText = &Need("puzzleText");
+    zeltoText = &Need("zeltoText");
+    fingerBlocs = NeedList("fingerBlocs");
+    blocs = NeedList("blocs");
+    finger = &Need("finger");
+    fingerImg = &finger->AddImage();
     playBtn = &Need("playBtn");
+    fingerMvtAC = scene.curve("fingerMvtAC");
+    titleAC = scene.curve("titleAC");
+    playBtnAC = scene.curve("playBtnAC");
+    SceneObject& soundHolder = Need("sound");
+    sound = soundHolder.GetComponent<SoundManager>();
+    if (!sound) sound = &soundHolder.AddComponent<SoundManager>();
     RegisterHandler("StartGame", [this] { StartGame(); });
     loadingText->SetActive(true);
 }
@@ -29,13 +54,83 @@ void StartScene::OnStart() {
     else StartSequence(LaunchMainScene(false));
 }
 
-// The title words and the finger demonstration are not animated yet: after the same 2 s the menu
-// simply appears with its Play button.
 Sequence StartScene::ShowMainMenu() {
     co_await Wait(2);
-    loadingText->SetActive(false);
+    for (SceneObject* hidden : {puzzleText, zeltoText, finger, loadingText}) hidden->SetActive(false);
     menuContainer->SetActive(true);
+    co_await Wait(0.5f);
+
+    StartSequence(ShowTitle());
+    finger->SetActive(true);
+    float t = 0;
+    while (t < 1) {
+        finger->rect().anchoredPosition = {90 - 90 * t, 500 * fingerMvtAC.Evaluate(t) - 550};
+        t += Time::deltaTime();
+        co_await NextFrame();
+    }
+    finger->rect().anchoredPosition = {0, -50};
+    co_await Wait(0.1f);
+
+    // The finger's piece completes the board's line: everything on it flies off.
+    sound->PlaySound("woodydestroy", 0.8f);
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, fingerBlocs.size()); ++i) DestroyBlockOnBoard(*fingerBlocs[i]);
+    for (std::size_t i = 0; i + 1 < blocs.size(); i += 2) {
+        DestroyBlockOnBoard(*blocs[i]);
+        DestroyBlockOnBoard(*blocs[i + 1]);
+        co_await Wait(0.04f);
+    }
+    StartSequence(HideFinger());
+    co_await Wait(0.3f);
+
     playBtn->SetActive(true);
+    t = 0;
+    while (t < 1) {
+        const float s = playBtnAC.Evaluate(t);
+        playBtn->rect().scale = {s, s};
+        t += 3 * Time::deltaTime();
+        co_await NextFrame();
+    }
+    playBtn->rect().scale = {1, 1};
+}
+
+Sequence StartScene::ShowTitle() {
+    float t = 0;
+    puzzleText->SetActive(true);
+    zeltoText->SetActive(true);
+    while (t < 1) {
+        const float a = 400 * titleAC.Evaluate(t);
+        puzzleText->rect().anchoredPosition.x = a - 410;
+        zeltoText->rect().anchoredPosition.x = 400 - a;
+        t += Time::deltaTime();
+        co_await NextFrame();
+    }
+    puzzleText->rect().anchoredPosition.x = -10;
+    zeltoText->rect().anchoredPosition.x = 0;
+}
+
+Sequence StartScene::HideFinger() {
+    float a = 1;
+    do {
+        fingerImg->color = Color{}.withAlpha(a);
+        a -= 2 * Time::deltaTime();
+        co_await NextFrame();
+    } while (a > 0);
+    Destroy(*finger);
+}
+
+void StartScene::DestroyBlockOnBoard(SceneObject& rect) {
+    // Off the finger and the small board, so that the block outlives the finger's fade.
+    rect.SetParent(menuContainer, true);
+    StartSequence(FadeOutBlockInPlaceOfFlight(rect.ref()));
+}
+
+Sequence StartScene::FadeOutBlockInPlaceOfFlight(Ref<SceneObject> rect) {
+    FadeGroup& fade = rect->AddFade();
+    while (rect && fade.alpha > 0) {
+        fade.alpha -= 2 * Time::deltaTime();
+        co_await NextFrame();
+    }
+    if (rect) Destroy(*rect);
 }
 
 void StartScene::StartGame() {

@@ -1,8 +1,14 @@
 #pragma once
 // The title scene's controller. A player who has not finished the tutorial goes straight on to the
-// game scene; anyone else gets the Play button.
+// game scene; anyone else sees the title slide in, a finger lay a piece on a small board whose
+// blocks then fly off, and the Play button.
+
+#include <vector>
 
 #include "Component.h"
+#include "Curve.h"
+
+class SoundManager;
 
 class StartScene : public Component {
 public:
@@ -14,11 +20,30 @@ public:
 
     Sequence ShowMainMenu();
     Sequence LaunchMainScene(bool addDelay);
+    Sequence ShowTitle();
+    Sequence HideFinger();
+    // Sends one block of the demonstration off the small board.
+    void DestroyBlockOnBoard(SceneObject& rect);
 
     SceneObject* loadingText = nullptr;
     SceneObject* menuContainer = nullptr;
+    SceneObject* puzzleText = nullptr;
+    SceneObject* zeltoText = nullptr;
+    std::vector<SceneObject*> fingerBlocs;
+    std::vector<SceneObject*> blocs;
+    SceneObject* finger = nullptr;
+    Image* fingerImg = nullptr;
     SceneObject* playBtn = nullptr;
+    Curve fingerMvtAC;
+    Curve titleAC;
+    Curve playBtnAC;
+    SoundManager* sound = nullptr;
 
 private:
-    SceneObject& Need(const char* name);
+    SceneObject& Need(const std::string& name);
+    // The objects named by the scene's list `listName`.
+    std::vector<SceneObject*> NeedList(const char* listName);
+    // Stands in for the block flight until the game's own flight is shared with the title scene:
+    // the block fades out where it is.
+    Sequence FadeOutBlockInPlaceOfFlight(Ref<SceneObject> rect);
 };

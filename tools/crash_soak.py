@@ -34,7 +34,7 @@ SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BOARD = 10
 START_PREFS = '{"tutorial":1,"music":0}'
 SERVER_ANSWER = '{"p":"soak-player","a":{"r":7,"t":900},"m":{"r":2,"t":80}}'
-TO_THE_GAME = ["until-scene 1", "wait 2.1", "tap playBtn", "until-scene 2"]
+TO_THE_GAME = ["until-scene 1", "wait 4.1", "tap playBtn", "until-scene 2"]
 # Long enough for the three pieces of a deal to arrive (0.1 s apart) before the next drag.
 AFTER_DEAL = "wait 0.5"
 # The lose screen takes taps 2.5 s after the losing move; the final score then slides in.

@@ -1,5 +1,6 @@
 #include "Backends.h"
 
+#include "AndroidHostTransport.h"
 #include "Audio.h"
 #include "CurlHttpClient.h"
 #include "HostTransport.h"
@@ -15,8 +16,12 @@ std::unique_ptr<HttpClient> MakeSettledCurlHttpClient(const HttpLimits& limits) 
 
 #ifdef __ANDROID__
 constexpr Log::Writer kDeviceLog = Log::WriteToAndroidLog;
+// The host application's Java classes, over JNI.
+constexpr auto kDeviceHostTransport = MakeAndroidHostTransport;
 #else
 constexpr Log::Writer kDeviceLog = Log::WriteToStandardError;
+// A desktop has no host application: its calls are recorded.
+constexpr auto kDeviceHostTransport = MakeRecordingHostTransport;
 #endif
 }  // namespace
 
@@ -26,8 +31,7 @@ const Backends& DeviceBackends() {
         .openUrl = Device::OpenUrlWithSystem,
         .writeLog = kDeviceLog,
         .safeArea = Screen::WholeScreen,
-        // Recorded on Android too until the Java transport takes their place.
-        .makeHostTransport = MakeRecordingHostTransport,
+        .makeHostTransport = kDeviceHostTransport,
         .makeHttpClient = MakeCurlHttpClient,
     };
     return device;

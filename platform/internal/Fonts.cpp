@@ -8,6 +8,7 @@
 
 #include "ContentRWops.h"
 #include "Content.h"
+#include "Json.h"
 #include "Log.h"
 #include "SceneObject.h"
 #include "TextMeasure.h"
@@ -46,10 +47,24 @@ bool EnsureInitialised() {
 // Labels without a font of their own; shipped with its licence beside it.
 constexpr const char* kDefaultFont = "fonts/DejaVuSans-Bold.ttf";
 
+// Fonts whose script needs shaping of its own (Thai stacks vowels and tone marks over its
+// consonants) are named with their ISO 15924 script in content/fonts/scripts.json.
+std::string ScriptOf(const std::string& relPath) {
+    static const Json scripts = [] {
+        std::string text;
+        return Content::ReadAll("fonts/scripts.json", text) ? JsonRead::Parse(text) : Json();
+    }();
+    return JsonRead::Text(JsonRead::Member(scripts, relPath));
+}
+
 // Opened at 40 pixels; every use sets its own size. The font owns the stream from then on.
 TTF_Font* OpenFont(const std::string& relPath) {
     SDL_RWops* stream = Content::OpenRWops(relPath);
-    return stream ? TTF_OpenFontRW(stream, 1, 40) : nullptr;
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, 40) : nullptr;
+    if (const std::string script = font ? ScriptOf(relPath) : std::string(); !script.empty() &&
+                                                                          TTF_SetFontScriptName(font, script.c_str()) != 0)
+        Log::Info("text: font " + relPath + " cannot shape the script " + script + ": " + TTF_GetError());
+    return font;
 }
 
 TTF_Font* DefaultFont() {

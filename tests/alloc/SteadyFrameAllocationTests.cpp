@@ -156,6 +156,18 @@ TEST_F(SteadyFrames, DraggingAPieceOverTheBoardAllocatesNothing) {
     EXPECT_TRUE(gm.touchedPiece);
 }
 
+// The burst of a big score runs while play goes on: its stars pop without starting sequences.
+TEST_F(SteadyFrames, AStarBurstAllocatesNothingOnceStarted) {
+    PrepareStore();
+    GameManager& gm = StartGame();
+    RunSeconds(1);
+    gm.StartSequence(gm.StarsAnimation(0.5f));  // starting it may allocate its frame
+    ASSERT_TRUE(gm.isPraising);
+    EXPECT_EQ(AllocationsOver(120, [](int) {}), 0);
+    EXPECT_FALSE(gm.isPraising);
+    EXPECT_FALSE(gm.starTutorialContainer->activeInHierarchy()) << "the burst has played to its end";
+}
+
 }  // namespace
 
 namespace {

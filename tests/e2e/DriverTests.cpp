@@ -111,7 +111,7 @@ TEST(Driver, TapFindsAButtonByItsNameOrByTheCallItIsBoundTo) {
     for (const char* name : {"playBtn", "StartGame"}) {
         RunFolder folder;
         folder.WritePrefs(e2e::records::PrefsWith(""));
-        RunResult run = folder.Run("until-scene 1\nwait 2.1\ntap " + std::string(name) + "\nuntil-scene 2\n",
+        RunResult run = folder.Run("until-scene 1\nwait 4.1\ntap " + std::string(name) + "\nuntil-scene 2\n",
                                    {"--score-server", "http://127.0.0.1:9"});
         EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.stderrText;
     }

@@ -9,8 +9,9 @@
 
 namespace e2e::records {
 
-// Boot, then the title's Play button, then the game scene's first frames.
-inline const std::string kToTheGame = "until-scene 1\nwait 2.1\ntap playBtn\nuntil-scene 2\nwait 0.2\n";
+// Boot, then the title's Play button (shown once the title animation has played, about 4 s into
+// the title scene), then the game scene's first frames.
+inline const std::string kToTheGame = "until-scene 1\nwait 4.1\ntap playBtn\nuntil-scene 2\nwait 0.2\n";
 
 inline std::string Row(const std::string& cells) {
     std::string out = "[";

@@ -170,15 +170,29 @@ TEST(Gameplay, AFirstLaunchPlaysTheTutorialThenTheTitleThenAGame) {
     const RunResult run = folder.Run("until-scene 2\nwait 0.4\n"
                                      "drag 1 3 4\nwait 2.4\n"
                                      "drag 1 4 6\nwait 2.4\n"
+                                     "dump step3.json\n"
+                                     "drag 1 7 0\n"  // the square fits there, but step 3 wants the left piece
+                                     "dump refused.json\n"
                                      "drag 0 7 0\nwait 0.4\n"
                                      "drag 1 5 0\nwait 0.4\n"
                                      "drag 2 5 3\n"
+                                     "dump done.json\n"
+                                     "wait 3.1\ndump fading.json\n"  // star burst, board fade, loading overlay
+                                     "wait 0.2\ndump title.json\n"
                                      "until-scene 1\n"
-                                     "wait 2.1\ntap playBtn\nuntil-scene 2\nwait 0.5\n"
+                                     "wait 4.1\ntap playBtn\nuntil-scene 2\nwait 0.5\n"
                                      "dump game.json\n"
                                      "quit\n",
                                      kOptions);
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(run.ReadDump("step3.json")["tutorialStep"], 3);
+    EXPECT_EQ(run.ReadDump("refused.json")["tutorialStep"], 3);
+    EXPECT_EQ(run.ReadDump("refused.json")["box"], Json::parse("[15,18,17]"));
+    const Json done = run.ReadDump("done.json");
+    EXPECT_EQ(done["tutorialStep"], 6);
+    EXPECT_TRUE(IsEmptyBoard(done["grid"])) << "the fifth move clears three rows and three columns";
+    EXPECT_EQ(run.ReadDump("fading.json")["scene"], 2);
+    EXPECT_EQ(run.ReadDump("title.json")["scene"], 1) << "the title 3.2 s after the last move";
     const Json game = run.ReadDump("game.json");
     EXPECT_FALSE(game["isOnTutorial"]);
     EXPECT_EQ(game["score"], 0);
@@ -198,7 +212,7 @@ TEST(Gameplay, APauseInAnyFrameAroundTheGameScenesStartKeepsTheSavedGame) {
     for (int frame = 0; frame <= 12; ++frame) {
         RunFolder folder;
         folder.WritePrefs(PrefsWith(saved));
-        const RunResult run = folder.Run("until-scene 1\nwait 2.1\ntap playBtn\nwait 1.4\nframes " +
+        const RunResult run = folder.Run("until-scene 1\nwait 4.1\ntap playBtn\nwait 1.4\nframes " +
                                              std::to_string(frame) + "\npause-app\nkill\n",
                                          kOptions);
         ASSERT_EQ(run.exitStatus, 0) << run.stderrText;

@@ -214,6 +214,7 @@ protected:
         ASSERT_TRUE(RunUntil([] { return SceneHost::activeSceneIndex() == 1; }, 1)) << "game " << game;
         RunFrames(1);
         ASSERT_TRUE(RunUntil([] { return SceneHost::FindShown("playBtn") != nullptr; }, 10)) << "game " << game;
+        RunSeconds(0.4f);  // it pops in from nothing over a third of a second
         Tap("playBtn");
         ASSERT_TRUE(RunUntil([] { return SceneHost::activeSceneIndex() == 2; }, 10)) << "game " << game;
         RunFrames(1);

@@ -16,7 +16,7 @@
 #include "HttpEngine.h"
 
 namespace {
-HttpLimits QuickBackendLimits() {
+HttpLimits BackendQuickLimits() {
     HttpLimits limits;
     limits.connectTimeoutSeconds = 2;
     limits.totalTimeoutSeconds = 2;
@@ -68,13 +68,13 @@ TEST_F(BackendsTest, HeadlessRunsPlaySilentlyAndOnlyRecordTheAddressesTheyOpen) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InstallBackends(c.backends, QuickBackendLimits());
+        InstallBackends(c.backends, BackendQuickLimits());
         EXPECT_EQ(SoundDeviceOpen(), c.soundDevice);
         EXPECT_EQ(c.backends.openUrl, c.opener);
         Audio::Close();
     }
     TraceCapture trace;
-    InstallBackends(HeadlessBackends(), QuickBackendLimits());
+    InstallBackends(HeadlessBackends(), BackendQuickLimits());
     Device::OpenURL("https://store.example.invalid/review");
     const auto opened = trace.events("open-url");
     ASSERT_EQ(opened.size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(BackendsTest, HeadlessRunsPlaySilentlyAndOnlyRecordTheAddressesTheyOpen) 
 TEST_F(BackendsTest, HeadlessHttpRequestsAreAnsweredByTheNextPoll) {
     HttpTestServer server(HttpTestServer::Options::Answering({R"({"p":"abc"})"}));
     ASSERT_TRUE(server.started()) << server.error();
-    InstallBackends(HeadlessBackends(), QuickBackendLimits());
+    InstallBackends(HeadlessBackends(), BackendQuickLimits());
     auto request = Http::Get(server.baseUrl() + "/zelto/set_score.php?p=");
     EXPECT_FALSE(request->done());
     Http::Poll();

@@ -1,0 +1,26 @@
+#pragma once
+// The translation table of the game scene (content/texts/languages.json): for each language, in
+// the order languages are tested, its tag, its font and one text per key. Kept apart from the
+// component so that the choice of a language can be checked without a scene.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DeviceLanguage.h"
+
+struct LanguageTexts {
+    std::string tag;   // "fr", "zh-Hant", "ms", "en", ...
+    std::string font;  // content path of the font that has every glyph of these texts
+    std::map<std::string, std::string, std::less<>> texts;
+};
+
+// Reads the table; an empty list when the text is not a table with at least the English texts.
+std::vector<LanguageTexts> ReadLanguageTable(std::string_view json);
+
+// The first language of the table that the device's language selects: Chinese by its script
+// (traditional only for "Hant"), Malay only while `isMalay` is set (nothing recognises a Malay
+// device yet), English for anything else. The table must not be empty.
+const LanguageTexts& ChooseLanguage(const std::vector<LanguageTexts>& table, const DeviceLanguage& device,
+                                    bool isMalay);

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each on its seed corpus in tests/fuzz/corpus/TARGET/.
+#   scripts/fuzz.sh --ci [TARGET...]     each target for a fixed number of runs (scripts/test.sh)
+#   scripts/fuzz.sh --long [TARGET...]   each target for 10 minutes (FUZZ_SECONDS overrides), the
+#                                        inputs it finds kept in build-fuzz/corpus/TARGET/
+# A finding stops the run with the input saved and a sanitizer report or failed check on stderr.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh clang-16 libclang-rt-16-dev
+
+targets=(prefs saved_game scores server_answer host_messages script scene)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -DZELTO_FUZZ=ON -DZELTO_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+  > build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
+cmake --build build-fuzz --target fuzz_all -j "$(nproc)"
+
+# The game logs every bad input it meets; libFuzzer still reports on its own copy of stderr.
+quiet=(-close_fd_mask=3)
+
+# New inputs go to the first corpus folder: a scratch one in CI, so the committed seeds stay as
+# they are. A finding is saved as build-fuzz/findings/TARGET-crash-... (or -leak-, -timeout-).
+# The targets' data folders go there too (TMPDIR), in memory when the machine has a place for it.
+scratch=$(if [ -d /dev/shm ]; then mktemp -d -p /dev/shm; else mktemp -d; fi)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
+mkdir -p build-fuzz/findings
+run() {  # target, first corpus folder, libFuzzer options...
+  local target=$1 corpus=$2
+  shift 2
+  mkdir -p "$corpus"
+  build-fuzz/fuzz/fuzz_"$target" "${quiet[@]}" -artifact_prefix="build-fuzz/findings/$target-" "$@" \
+    "$corpus" "tests/fuzz/corpus/$target"
+}
+
+# Inputs too large to be worth mutating, each once, before any fuzzing: texts nested 30,000 levels
+# deep, which overflow the stack wherever a reader lets them through.
+replay() {  # target
+  local dir="tests/fuzz/regressions/$1"
+  [ -d "$dir" ] || return 0
+  build-fuzz/fuzz/fuzz_"$1" "${quiet[@]}" "$dir"/* > "$scratch/$1.replay.log" 2>&1 \
+    || { cat "$scratch/$1.replay.log"; echo "fuzz $1: a regression input fails again" >&2; return 1; }
+}
+
+# Runs per target in CI: the game scene's start makes a saved game far slower to try than a text.
+ci_runs() { [ "$1" = saved_game ] && echo 600 || echo 10000; }
+
+mode=${1:---ci}
+[ $# -gt 0 ] && shift
+[ $# -gt 0 ] && targets=("$@")
+case "$mode" in
+  --ci)
+    # Fixed run counts and seed keep the CI time steady. Only a finding prints the whole log.
+    for target in "${targets[@]}"; do
+      replay "$target"
+      if run "$target" "$scratch/$target" -runs="$(ci_runs "$target")" -seed=1 > "$scratch/$target.log" 2>&1; then
+        grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$target.log" | sed "s/^/fuzz $target: /"
+      else
+        cat "$scratch/$target.log"
+        exit 1
+      fi
+    done ;;
+  --long)
+    # Every target gets its time even when an earlier one found something.
+    failed=()
+    for target in "${targets[@]}"; do
+      echo "== fuzz $target"
+      replay "$target" || { failed+=("$target"); continue; }
+      run "$target" "build-fuzz/corpus/$target" -max_total_time="${FUZZ_SECONDS:-600}" -print_final_stats=1 \
+        || failed+=("$target")
+    done
+    [ ${#failed[@]} -eq 0 ] || { echo "findings in: ${failed[*]} (see build-fuzz/findings/)" >&2; exit 1; } ;;
+  *)
+    echo "usage: scripts/fuzz.sh [--ci|--long] [TARGET...]" >&2
+    exit 2 ;;
+esac

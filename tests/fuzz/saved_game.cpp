@@ -1,0 +1,48 @@
+// The saved game as the game scene finds it at start: any text under "currentGame". The scene must
+// start either way, and a game it restored must come back the same after a pause and a relaunch.
+
+#include "FuzzWorld.h"
+#include "GameManager.h"
+#include "Scene.h"
+#include "ScoreManager.h"
+#include "StaticData.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+
+// Starts the game scene on the given saved game; the controller, or nullptr.
+GameManager* StartGameOn(const std::string& savedGame) {
+    ResetEngine();
+    PrefsStore::SetInt("tutorial", 1);
+    PrefsStore::SetString("currentGame", savedGame);
+    ScoreManager::Reset();
+    StaticData::gameHasStarted = true;  // no interstitial request on every input
+    SceneManager::SetSceneList({"game"});
+    SceneHost::LoadFirstScene();
+    SceneHost::RunFrame(kFrame);
+    SceneObject* holder = SceneManager::active().Find("GameManager");
+    return holder ? holder->GetComponent<GameManager>() : nullptr;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    GameWorld();
+    const std::string input = InputText(data, size);
+    GameManager* gm = StartGameOn(input);
+    FUZZ_CHECK(gm);
+    // Kept only when it was restored; an unusable record is dropped at once.
+    const bool restored = PrefsStore::HasKey("currentGame");
+    if (!restored) return 0;
+    FUZZ_CHECK(PrefsStore::GetString("currentGame") == input);
+
+    const int score = gm->currentScore;
+    const BoardGrid grid = gm->grid;
+    SceneHost::ApplicationPause(true);
+    const std::string saved = PrefsStore::GetString("currentGame");
+    gm = StartGameOn(saved);
+    FUZZ_CHECK(gm);
+    FUZZ_CHECK(PrefsStore::HasKey("currentGame"));
+    FUZZ_CHECK(gm->currentScore == score);
+    FUZZ_CHECK(gm->grid == grid);
+    return 0;
+}

@@ -1,0 +1,32 @@
+// A scene file: any text as content/scenes/NAME.json. Building the scene from it and running its
+// first frame must not fail, whatever the file holds.
+
+#include "FuzzWorld.h"
+#include "Component.h"
+#include "Scene.h"
+#include "SceneObject.h"
+#include "ScreenEngine.h"
+#include "SettingsEngine.h"
+
+namespace {
+// Stands for the game's components: the loader attaches it wherever a file names it.
+class Probe : public Component {};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const FuzzFolder content;
+    static const bool registered = [] {
+        SceneManager::RegisterComponent("Probe", [](SceneObject& o) { o.AddComponent<Probe>(); });
+        SceneManager::SetSceneList({"fuzz"});
+        Screen::SetSize(1080, 1920);
+        Settings::SetContentDir(content.path());
+        return true;
+    }();
+    (void)registered;
+    content.Write("scenes/fuzz.json", InputText(data, size));
+    ResetEngine();
+    SceneHost::LoadFirstScene();
+    SceneHost::RunFrame(1.0f / 60);
+    ResetEngine();
+    return 0;
+}
