@@ -49,6 +49,10 @@ void GameManager::FindSceneReferences() {
     currentScoreText = &NeedLabel("currentScoreText");
     bestScoreText = &NeedLabel("bestScoreText");
     bestScoreTitle = &NeedLabel("bestScoreTitle");
+    bestScoreTopContainer = &Need("bestScoreTopContainer");
+    bestScoreTextRect = &Need("bestScoreText");
+    currentScoreTextRect = &Need("currentScoreText");
+    currentScoreTitle = &NeedLabel("currentScoreTitle");
     lostContainer = &Need("lostContainer");
     lostScreenInnerShadow = &NeedImage("lostScreenInnerShadow");
     noMoreMovesText = &Need("noMoreMovesText");
@@ -118,6 +122,11 @@ void GameManager::OnCreate() {
 
     LayOutForScreen();
 
+    // Cleared blocks fly on the root surface; two quick clears of a full board's worth may be in
+    // the air at once, and moving them there must not allocate.
+    mainCanvas->ReserveChildren(mainCanvas->childCount() + 2 * kBoardSize * kBoardSize);
+    // A praise text arrives mid-game; its label has room for the longest in any language.
+    Need("textPraise").AddText().ReserveText(256);
     InitiateConfettis();
     SetWoody();
 }

@@ -93,12 +93,14 @@ public:
     Sequence IncrementScore();
     void DisplayScore();
     void CenterScoreText();
-    void TextPraise(std::string str);
+    void TextPraise(const std::string& str);
     Sequence ShowTextPraise();
 
     // --- Confetti
     void InitiateConfettis();
     void SendConfettis(bool autodisappear);
+    Sequence ShowConfettiContainer();
+    Sequence ConfettisFall();
 
     // --- Panels
     void TogglePauseMenu();
@@ -280,6 +282,25 @@ public:
     SceneObject* loadingFBFriends = nullptr;
     SceneObject* FBloginBtn = nullptr;
     int currentStatContainer = 0;
+
+    // --- Score header and confetti
+    SceneObject* bestScoreTopContainer = nullptr;
+    SceneObject* bestScoreTextRect = nullptr;     // the object of bestScoreText
+    SceneObject* currentScoreTextRect = nullptr;  // the object of currentScoreText
+    TextLabel* currentScoreTitle = nullptr;
+    int confettiCount = 40;
+    SceneObject* confettisContainer = nullptr;
+    SceneObject* confettiTemplate = nullptr;
+    std::vector<SceneObject*> rectConfettis;
+    std::vector<Color> confettiColors;
+    int confettiColorCount = 0;
+    Curve confettisCurve;
+    bool sendingConfettis = false;
+    bool autodisappearConfetti = false;
+    float tConfetti = 0;
+    SequenceHandle confettiCo;
+    // The way each piece's flip is going, -1 or +1; set afresh by every fall.
+    std::vector<int> confettiScaleDir;
 
 private:
     // The named object of this scene; a scene that lacks it gets a hidden stand-in (and a log line)
