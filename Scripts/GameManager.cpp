@@ -49,6 +49,10 @@ void GameManager::FindSceneReferences() {
     currentScoreText = &NeedLabel("currentScoreText");
     bestScoreText = &NeedLabel("bestScoreText");
     bestScoreTitle = &NeedLabel("bestScoreTitle");
+    bestScoreTopContainer = &Need("bestScoreTopContainer");
+    bestScoreTextRect = &Need("bestScoreText");
+    currentScoreTextRect = &Need("currentScoreText");
+    currentScoreTitle = &NeedLabel("currentScoreTitle");
     lostContainer = &Need("lostContainer");
     lostScreenInnerShadow = &NeedImage("lostScreenInnerShadow");
     noMoreMovesText = &Need("noMoreMovesText");
@@ -78,6 +82,7 @@ void GameManager::FindSceneReferences() {
     poofCurve = scene.curve("poofCurve");
     waveCurve = scene.curve("waveCurve");
     bounceCurve = scene.curve("bounceCurve");
+    FindPanelReferences();
 }
 
 void GameManager::RegisterHandlers() {
@@ -87,6 +92,10 @@ void GameManager::RegisterHandlers() {
     RegisterHandler("TogglePauseMenu", [this] { TogglePauseMenu(); });
     RegisterHandler("ToggleSound", [this] { ToggleSound(); });
     RegisterHandler("ToggleMusic", [this] { ToggleMusic(); });
+    RegisterHandler("ToggleStatContainer", [this] { ToggleStatContainer(); });
+    for (int index = 0; index < 3; ++index)
+        RegisterHandler("DisplayStatContainer(" + std::to_string(index) + ")", [this, index] { DisplayStatContainer(index); });
+    RegisterHandler("FBLogin", [this] { FBLogin(); });
     RegisterHandler("PrivacyPolicy", [this] { PrivacyPolicy(); });
 }
 
@@ -114,6 +123,11 @@ void GameManager::OnCreate() {
 
     LayOutForScreen();
 
+    // Cleared blocks fly on the root surface; two quick clears of a full board's worth may be in
+    // the air at once, and moving them there must not allocate.
+    mainCanvas->ReserveChildren(mainCanvas->childCount() + 2 * kBoardSize * kBoardSize);
+    // A praise text arrives mid-game; its label has room for the longest in any language.
+    Need("textPraise").AddText().ReserveText(256);
     InitiateConfettis();
     SetWoody();
 }

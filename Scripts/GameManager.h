@@ -94,16 +94,21 @@ public:
     Sequence IncrementScore();
     void DisplayScore();
     void CenterScoreText();
-    void TextPraise(std::string str);
+    void TextPraise(const std::string& str);
     Sequence ShowTextPraise();
 
     // --- Confetti
     void InitiateConfettis();
     void SendConfettis(bool autodisappear);
+    Sequence ShowConfettiContainer();
+    Sequence ConfettisFall();
 
     // --- Panels
     void TogglePauseMenu();
     Sequence HideShowBoard(bool show);
+    // The shared slide and fade of a panel; the caller has set containerAnimation.
+    Sequence ShowContainer(SceneObject* container, SceneObject* body);
+    Sequence HideContainer(SceneObject* container, SceneObject* body);
 
     // --- Sound switches
     void ToggleSound();
@@ -118,6 +123,10 @@ public:
 
     // --- Statistics
     void SetStatText();
+    void ToggleStatContainer();
+    void DisplayStatContainer(int index);
+    Sequence DisplayingStatContainer();
+    void FBLogin();
 
     // --- Theme
     void SetWoody();
@@ -257,6 +266,49 @@ public:
     Curve poofCurve;
     Curve waveCurve;
 
+    // --- Panels, sound switches and the statistics panel: scene references
+    SceneObject* pauseBody = nullptr;
+    Image* soundIcon = nullptr;
+    Image* musicIcon = nullptr;
+    std::string soundPicture, noSoundPicture, musicPicture, noMusicPicture;
+    SceneObject* statContainer = nullptr;
+    SceneObject* statBody = nullptr;
+    TextLabel* statDailyScoreText = nullptr;
+    TextLabel* statWeeklyScoreText = nullptr;
+    TextLabel* statMonthlyScoreText = nullptr;
+    TextLabel* statAllTimeScoreText = nullptr;
+    SceneObject* statRankingContainer = nullptr;
+    SceneObject* statFriendsContainer = nullptr;
+    SceneObject* statRankingBtn = nullptr;
+    SceneObject* statFriendsBtn = nullptr;
+    SceneObject* statBestScoreBtn = nullptr;
+    TextLabel* monthlyRankText = nullptr;
+    TextLabel* monthlyTopText = nullptr;
+    TextLabel* allTimeRankText = nullptr;
+    TextLabel* allTimeTopText = nullptr;
+    SceneObject* loadingFBFriends = nullptr;
+    SceneObject* FBloginBtn = nullptr;
+    int currentStatContainer = 0;
+
+    // --- Score header and confetti
+    SceneObject* bestScoreTopContainer = nullptr;
+    SceneObject* bestScoreTextRect = nullptr;     // the object of bestScoreText
+    SceneObject* currentScoreTextRect = nullptr;  // the object of currentScoreText
+    TextLabel* currentScoreTitle = nullptr;
+    int confettiCount = 40;
+    SceneObject* confettisContainer = nullptr;
+    SceneObject* confettiTemplate = nullptr;
+    std::vector<SceneObject*> rectConfettis;
+    std::vector<Color> confettiColors;
+    int confettiColorCount = 0;
+    Curve confettisCurve;
+    bool sendingConfettis = false;
+    bool autodisappearConfetti = false;
+    float tConfetti = 0;
+    SequenceHandle confettiCo;
+    // The way each piece's flip is going, -1 or +1; set afresh by every fall.
+    std::vector<int> confettiScaleDir;
+
 private:
     // The named object of this scene; a scene that lacks it gets a hidden stand-in (and a log line)
     // so that a broken scene shows wrongly instead of crashing.
@@ -264,6 +316,7 @@ private:
     TextLabel& NeedLabel(std::string_view name);
     Image& NeedImage(std::string_view name);
     void FindSceneReferences();
+    void FindPanelReferences();
     void RegisterHandlers();
 
     // Drag and drop, step by step.

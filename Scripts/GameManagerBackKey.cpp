@@ -7,8 +7,11 @@
 bool GameManager::OnBackPressed() {
     // The rate prompt closes only through its confirm button, and a lost game waits for its tap.
     if (ratingManager->isActive() || gameEnded) return true;
-    // Opens the pause menu when it is closed and closes it when it is open; a panel still moving
-    // ignores the key as it ignores the pause button.
-    TogglePauseMenu();
+    // Each toggle closes its panel when it is open; a panel still moving ignores the key as it
+    // ignores the panel's buttons.
+    if (statContainer->activeSelf())
+        ToggleStatContainer();
+    else
+        TogglePauseMenu();
     return true;
 }

@@ -1,6 +1,7 @@
 // The pause panel's sound and music switches, kept in the preferences store.
 
 #include "GameManager.h"
+#include "MusicManager.h"
 #include "PrefsStore.h"
 #include "StaticData.h"
 
@@ -12,13 +13,23 @@ void GameManager::ToggleSound() {
     SetSettingsIcon();
 }
 
-// There is no music player yet, so switching only flips and stores the switch.
 void GameManager::ToggleMusic() {
     StaticData::hasMusic = !StaticData::hasMusic;
     PrefsStore::SetInt("music", StaticData::hasMusic ? 1 : 0);
     PrefsStore::Flush();
     SetSettingsIcon();
+    if (MusicManager* music = MusicManager::Instance()) {
+        if (StaticData::hasMusic)
+            music->PlayMusic();
+        else
+            music->StopMusic();
+    }
 }
 
-// The switches have no on/off pictures yet.
-void GameManager::SetSettingsIcon() {}
+// The pictures are white; the wood's colour tints them like the rest of the panel's ink.
+void GameManager::SetSettingsIcon() {
+    soundIcon->picture = StaticData::hasSound ? soundPicture : noSoundPicture;
+    musicIcon->picture = StaticData::hasMusic ? musicPicture : noMusicPicture;
+    soundIcon->color = woodyColor;
+    musicIcon->color = woodyColor;
+}

@@ -4,6 +4,7 @@
 #include "Init.h"
 #include "LanguageManager.h"
 #include "LeaderBoardManager.h"
+#include "MusicManager.h"
 #include "RatingManager.h"
 #include "Scene.h"
 #include "SoundManager.h"
@@ -26,4 +27,5 @@ void RegisterGame() {
     Register<LanguageManager>("LanguageManager");
     Register<RatingManager>("RatingManager");
     Register<LeaderBoardManager>("LeaderBoardManager");
+    Register<MusicManager>("MusicManager");
 }

@@ -21,7 +21,12 @@ public:
 };
 
 namespace Audio {
+// A channel for short effects, decoded once and mixed on a mixer channel of its own.
 std::unique_ptr<AudioChannel> CreateChannel();
-// Length of a clip in seconds; 0 for a clip that cannot be read.
+// The channel for songs: streamed from the file as it plays instead of decoded whole into memory.
+// There is one music stream, so a song started here ends the song of any other music channel.
+std::unique_ptr<AudioChannel> CreateMusicChannel();
+// Length of a clip in seconds, read from its file (WAV or Ogg Vorbis) with or without a device;
+// 0 for a clip that cannot be read.
 float ClipLength(const std::string& clip);
 }  // namespace Audio

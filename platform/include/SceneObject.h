@@ -44,6 +44,8 @@ class TextLabel {
 public:
     const std::string& text() const { return text_; }
     void SetText(std::string_view text);
+    // Makes room for a text of `bytes` bytes, so that setting one up to that long allocates nothing.
+    void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
     Color color() const { return color_; }
     void SetColor(Color c);
     float fontSize() const { return fontSize_; }
@@ -101,6 +103,8 @@ public:
     // keepScreenPlace it keeps its on-screen position, size, scale and rotation.
     void SetParent(SceneObject* newParent, bool keepScreenPlace = true);
     void SetAsLastSibling();
+    // Makes room for `count` children in all, so that adding up to that many allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     void SetAsFirstSibling();
     // This object (when includeSelf) and all its descendants, depth first, parent before children,
     // children in order. Appends to `out` (clear it first to reuse its storage).

@@ -11,12 +11,13 @@
 // sets there is visible to the caller right after the start. Sequences are stepped once per frame
 // after the per-frame handlers, in the order they were started. A sequence ends when its body
 // returns, when it is stopped through its handle, when its component's object is destroyed and
-// when its scene ends. Creating a sequence allocates its coroutine frame; resuming one never allocates.
+// when its scene ends. Coroutine frames come from a pool kept for the whole process, so starting
+// and resuming sequences does not touch the heap once the pool holds enough frames of that size.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <memory>
 
 class Component;
 class SequenceScheduler;
@@ -34,6 +35,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // From the frame pool; the sized delete tells the pool which size class a frame came from.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -85,7 +89,9 @@ public:
 
 private:
     friend class SequenceScheduler;
-    struct State;
-    explicit SequenceHandle(std::shared_ptr<State> s) : state_(std::move(s)) {}
-    std::shared_ptr<State> state_;
+    // A slot of the scheduler's run table and the generation of the run that held it: a handle
+    // of an ended run sees a newer generation there and reads as not running.
+    SequenceHandle(std::uint32_t slot, std::uint32_t generation) : slot_(slot), generation_(generation) {}
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;  // 0: never started
 };

@@ -27,7 +27,9 @@ struct FontLibrary {
 };
 
 FontLibrary& Library() {
-    static FontLibrary library;
+    // Never destroyed: a process that ends without CloseAll (a test binary) keeps its open fonts
+    // reachable instead of freeing the map that holds them before the leak check runs.
+    static FontLibrary& library = *new FontLibrary;
     return library;
 }
 

@@ -80,11 +80,13 @@ void SceneRenderer::Walk(SceneObject& object, const Placement* parent) {
     // Nothing under a fully transparent fade shows: its labels are not even rasterised.
     if (!(here.alpha > 0)) return;
 
-    if (const Image* image = object.image()) {
+    // A rectangle pulled inside out (a banner opening from below nothing) shows nothing of its own.
+    const bool drawsItself = here.size.x >= 0 && here.size.y >= 0;
+    if (const Image* image = drawsItself ? object.image() : nullptr) {
         const Vec2 centre = (Vec2{0.5f, 0.5f} - here.pivot) * here.size;
         AddQuad(PictureOf(*image), here, centre, here.size, image->color);
     }
-    if (const TextLabel* label = object.text()) AddText(object, *label, here);
+    if (const TextLabel* label = drawsItself ? object.text() : nullptr) AddText(object, *label, here);
     for (std::size_t i = 0; i < object.childCount(); ++i) Walk(object.child(i), &here);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "SequenceFramePool.h"
 #include "SequenceScheduler.h"
 #include "Time.h"
 
@@ -21,9 +22,11 @@ bool IsDue(const Sequence::promise_type& p, std::int64_t frame, double now) {
 }
 }  // namespace
 
-struct SequenceHandle::State {
-    bool running = true;
-};
+void* Sequence::promise_type::operator new(std::size_t size) { return SequenceFramePool::Take(size); }
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    SequenceFramePool::Give(frame, size);
+}
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {
@@ -51,15 +54,15 @@ void Wait::await_suspend(Sequence::Handle h) const noexcept {
     p.waitUntil = Time::time() + static_cast<double>(seconds > 0 ? seconds : 0);
 }
 
-bool SequenceHandle::running() const { return state_ && state_->running; }
+bool SequenceHandle::running() const { return SequenceScheduler::Running(slot_, generation_); }
 
-void SequenceHandle::Stop() {
-    if (state_) state_->running = false;
-}
+void SequenceHandle::Stop() { SequenceScheduler::Stop(slot_, generation_); }
 
 SequenceScheduler::Runs::Runs() {
     live.reserve(kExpectedRuns);
     ending.reserve(kExpectedRuns);
+    states.reserve(kExpectedRuns);
+    freeSlots.reserve(kExpectedRuns);
 }
 
 SequenceScheduler::Runs& SequenceScheduler::runs() {
@@ -68,23 +71,50 @@ SequenceScheduler::Runs& SequenceScheduler::runs() {
     return r;
 }
 
-void SequenceScheduler::Resume(Sequence::Handle handle, SequenceHandle::State& state) {
+bool SequenceScheduler::Running(std::uint32_t slot, std::uint32_t generation) {
+    const auto& states = runs().states;
+    return generation != 0 && slot < states.size() && states[slot].generation == generation && states[slot].running;
+}
+
+void SequenceScheduler::Stop(std::uint32_t slot, std::uint32_t generation) {
+    if (Running(slot, generation)) runs().states[slot].running = false;
+}
+
+std::uint32_t SequenceScheduler::TakeSlot() {
+    Runs& r = runs();
+    if (!r.freeSlots.empty()) {
+        const std::uint32_t slot = r.freeSlots.back();
+        r.freeSlots.pop_back();
+        return slot;
+    }
+    r.states.emplace_back();
+    return static_cast<std::uint32_t>(r.states.size() - 1);
+}
+
+// By slot, not by reference: a resumed sequence may start others and move the table.
+void SequenceScheduler::Resume(Sequence::Handle handle, std::uint32_t slot) {
     handle.resume();
-    if (handle.done()) state.running = false;
+    if (handle.done()) runs().states[slot].running = false;
 }
 
 SequenceHandle SequenceScheduler::Start(const Component& owner, Sequence sequence) {
     Sequence::Handle handle = sequence.release();
     if (!handle) return {};
-    auto state = std::make_shared<SequenceHandle::State>();
-    runs().live.push_back({handle, &owner, state});
-    Resume(handle, *state);
-    return SequenceHandle(std::move(state));
+    const std::uint32_t slot = TakeSlot();
+    RunState& state = runs().states[slot];
+    // Generation 0 is the empty handle's.
+    if (++state.generation == 0) state.generation = 1;
+    state.running = true;
+    const SequenceHandle started(slot, state.generation);
+    runs().live.push_back({handle, &owner, slot});
+    Resume(handle, slot);
+    return started;
 }
 
 void SequenceScheduler::StopOwnedBy(const Component& owner) {
-    for (Run& run : runs().live)
-        if (run.owner == &owner) run.state->running = false;
+    Runs& r = runs();
+    for (Run& run : r.live)
+        if (run.owner == &owner) r.states[run.slot].running = false;
 }
 
 void SequenceScheduler::Step() {
@@ -95,9 +125,9 @@ void SequenceScheduler::Step() {
     const std::size_t count = live.size();
     for (std::size_t i = 0; i < count; ++i) {
         // Copies, not references: a resumed sequence may start others and move the vector.
-        Sequence::Handle handle = live[i].handle;
-        SequenceHandle::State* state = live[i].state.get();
-        if (state->running && IsDue(handle.promise(), frame, now)) Resume(handle, *state);
+        const Sequence::Handle handle = live[i].handle;
+        const std::uint32_t slot = live[i].slot;
+        if (runs().states[slot].running && IsDue(handle.promise(), frame, now)) Resume(handle, slot);
     }
     Reap();
 }
@@ -106,8 +136,11 @@ void SequenceScheduler::Reap() {
     Runs& r = runs();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < r.live.size(); ++i) {
-        if (!r.live[i].state->running) {
+        if (!r.states[r.live[i].slot].running) {
             r.ending.push_back(r.live[i].handle);
+            // A newer generation: handles of this run now read as ended even once the slot is reused.
+            ++r.states[r.live[i].slot].generation;
+            r.freeSlots.push_back(r.live[i].slot);
             continue;
         }
         if (kept != i) r.live[kept] = std::move(r.live[i]);
@@ -120,6 +153,7 @@ void SequenceScheduler::Reap() {
 }
 
 void SequenceScheduler::EndAll() {
-    for (Run& run : runs().live) run.state->running = false;
+    Runs& r = runs();
+    for (Run& run : r.live) r.states[run.slot].running = false;
     Reap();
 }

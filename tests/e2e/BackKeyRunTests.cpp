@@ -17,7 +17,7 @@ std::vector<bool> BackPresses(const RunResult& run) {
     return toHost;
 }
 
-bool PauseMenuShown(const Json& dump) { return dump.is_object() && dump["texts"].contains("soundIcon"); }
+bool PauseMenuShown(const Json& dump) { return dump.is_object() && dump["texts"].contains("resumeIcon"); }
 
 TEST(BackKeyRun, OnTheTitleSceneItLeavesToTheHostAsClosingTheWindowDoes) {
     RunFolder folder;
@@ -40,6 +40,21 @@ TEST(BackKeyRun, InPlayItOpensThePauseMenuAndThenClosesIt) {
     const Json closed = run.ReadDump("closed.json");
     EXPECT_TRUE(PauseMenuShown(open)) << open;
     EXPECT_TRUE(open.value("gamePaused", false));
+    EXPECT_FALSE(PauseMenuShown(closed)) << closed;
+    EXPECT_FALSE(closed.value("gamePaused", true));
+}
+
+TEST(BackKeyRun, AnOpenStatisticsPanelIsClosedWithoutOpeningThePauseMenu) {
+    RunFolder folder;
+    folder.WritePrefs(e2e::records::PrefsWith(""));
+    RunResult run = folder.Run(e2e::records::kToTheGame +
+                               "wait 0.3\ntap ToggleStatContainer\nwait 0.5\ndump stats.json\n"
+                               "back\nwait 0.5\ndump closed.json\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const Json stats = run.ReadDump("stats.json");
+    const Json closed = run.ReadDump("closed.json");
+    ASSERT_TRUE(stats.is_object() && stats["texts"].contains("statDailyScoreText")) << stats;
+    EXPECT_FALSE(closed["texts"].contains("statDailyScoreText")) << closed;
     EXPECT_FALSE(PauseMenuShown(closed)) << closed;
     EXPECT_FALSE(closed.value("gamePaused", true));
 }

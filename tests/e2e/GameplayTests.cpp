@@ -57,6 +57,7 @@ TEST(Gameplay, ARestoredGameIsPlayedAndSavedExactlyWhenTheApplicationPauses) {
     const RunResult run = folder.Run(kToTheGame +
                                      "drag 1 0 9\n"   // the bar of two completes row 9: 3 + 10 points
                                      "drag 0 0 0\n"   // the single block: 2 points
+                                     "frames 60\n"    // the shown score counts up to it
                                      "dump laid.json\n" +
                                      kPressRightSlot + "move 540 900\n"  // the square is in the finger
                                      "pause-app\n"                      // what is stored now

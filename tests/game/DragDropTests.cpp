@@ -42,7 +42,8 @@ TEST_F(GameSceneTest, TheWorkedExampleLaysTheSquareWhereTheFingerHoldsIt) {
     EXPECT_FALSE(gm.boxHasPiece[2]);
     EXPECT_EQ(gm.boxes[2]->childCount(), 0u);
     EXPECT_EQ(gm.currentScore, 5) << "four blocks + 1";
-    EXPECT_EQ(TextOf("currentScoreText"), "5");
+    RunSeconds(0.3f);
+    EXPECT_EQ(TextOf("currentScoreText"), "5") << "counted up to the score";
 }
 
 TEST_F(GameSceneTest, AfterADropTheBlocksAreDrawnColumnByColumnEachAfterTheOneBelowIt) {
@@ -145,13 +146,14 @@ TEST_F(GameSceneTest, LayingScoresTheBlocksPlusOneThenTheLines) {
     GameManager& gm = StartGame();
     Drag(0, 0, 9);  // the bar of two fills (0, 9) and (1, 9): row 9 and column 0 are full
     EXPECT_EQ(gm.currentScore, 10 + 3 + 10 + 20);
-    EXPECT_EQ(TextOf("currentScoreText"), "43");
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(gm.grid[0][i], 0);
         EXPECT_EQ(gm.grid[i][9], 0);
         EXPECT_FALSE(gm.gridRect[0][i]);
     }
-    EXPECT_EQ(gm.board->childCount(), 100u) << "every cleared block is gone";
+    RunSeconds(2);  // the counter and the flights are over
+    EXPECT_EQ(gm.board->childCount(), 100u) << "every cleared block has left the board";
+    EXPECT_EQ(TextOf("currentScoreText"), "43");
 
     Drag(1, 5, 5);  // a single block clears nothing
     EXPECT_EQ(gm.currentScore, 45);

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +43,13 @@ std::string Wav(int rate, int channels, float seconds) {
     return out;
 }
 
+std::string ShippedClip(const std::string& relPath) {
+    std::ifstream in(std::string(ZELTO_SOURCE_DIR) + "/content/" + relPath, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,6 +58,12 @@ protected:
         content.Write("audio/half.wav", Wav(8000, 1, 0.5f));
         content.Write("audio/stereo.wav", Wav(22050, 2, 1.5f));
         content.Write("audio/broken.wav", "RIFF not really");
+        // Ogg Vorbis as the game ships it: a three-second gong and a song of 1:35.917 (as a
+        // decoder reports them), and a song cut off before its header says how fast it plays.
+        content.Write("audio/gong.ogg", ShippedClip("audio/effects/gong.ogg"));
+        const std::string song = ShippedClip("audio/music/workshop.ogg");
+        content.Write("audio/song.ogg", song);
+        content.Write("audio/cut.ogg", song.substr(0, 40));
         Time::Reset();
     }
     void TearDown() override {
@@ -74,6 +89,20 @@ TEST_F(AudioTest, ClipLengthWithoutADevice) {
     EXPECT_EQ(Audio::ClipLength("audio/broken.wav"), 0);
     EXPECT_EQ(Audio::ClipLength("audio/missing.wav"), 0);
     EXPECT_EQ(Audio::ClipLength(""), 0);
+    EXPECT_NEAR(Audio::ClipLength("audio/gong.ogg"), 3.005f, 1e-3f);
+    EXPECT_NEAR(Audio::ClipLength("audio/song.ogg"), 95.917f, 1e-3f);
+    EXPECT_EQ(Audio::ClipLength("audio/cut.ogg"), 0);
+}
+
+TEST_F(AudioTest, SilentMusicChannelPlaysTheSongsLength) {
+    Audio::OpenSilent();
+    auto music = Audio::CreateMusicChannel();
+    music->SetClip("audio/song.ogg");
+    music->Play();
+    Run(95.8f);
+    EXPECT_TRUE(music->isPlaying());
+    Run(0.2f);
+    EXPECT_FALSE(music->isPlaying());
 }
 
 TEST_F(AudioTest, SilentChannelPlaysForTheClipsLengthInGameTime) {
@@ -134,6 +163,26 @@ TEST_F(AudioTest, DeviceChannelsAgreeWithSilentOnes) {
     EXPECT_NEAR(Audio::ClipLength("audio/half.wav"), 0.5f, 1e-3f);
     EXPECT_NEAR(Audio::ClipLength("audio/stereo.wav"), 1.5f, 1e-3f);
     EXPECT_EQ(Audio::ClipLength("audio/missing.wav"), 0);
+    EXPECT_NEAR(Audio::ClipLength("audio/song.ogg"), 95.917f, 1e-3f);
+
+    // Songs stream on the mixer's one music path; a second music channel takes it over.
+    auto music = Audio::CreateMusicChannel();
+    auto nextMusic = Audio::CreateMusicChannel();
+    music->SetClip("audio/song.ogg");
+    music->SetVolume(0.4f);
+    music->Play();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 51);
+    nextMusic->SetClip("audio/gong.ogg");
+    nextMusic->Play();
+    EXPECT_TRUE(nextMusic->isPlaying());
+    music->Stop();
+    EXPECT_TRUE(nextMusic->isPlaying()) << "a channel that lost the stream leaves it alone";
+    nextMusic->Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    // Effects have ten mixer channels, one per channel of a sound player.
+    EXPECT_EQ(Mix_AllocateChannels(-1), 10);
 
     auto channel = Audio::CreateChannel();
     channel->SetClip("audio/stereo.wav");

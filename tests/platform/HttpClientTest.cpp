@@ -27,7 +27,7 @@ void PollUntilDone(HttpClient& client, const HttpRequest& request, double second
     }
 }
 
-HttpLimits QuickLimits() {
+HttpLimits ClientQuickLimits() {
     HttpLimits limits;
     limits.connectTimeoutSeconds = 2;
     limits.totalTimeoutSeconds = 2;
@@ -64,7 +64,7 @@ TEST(CurlHttpClient, AnswersOfLoopbackServers) {
         SCOPED_TRACE(c.name);
         HttpTestServer server(c.server);
         ASSERT_TRUE(server.started()) << server.error();
-        auto client = MakeCurlHttpClient(QuickLimits());
+        auto client = MakeCurlHttpClient(ClientQuickLimits());
         auto request = client->Get(server.baseUrl() + "/zelto/set_score.php?p=ab12&s=57&at");
         PollUntilDone(*client, *request);
 
@@ -84,7 +84,7 @@ TEST(CurlHttpClient, ServersThatNeverFinishAreCutOffByTheTimeLimit) {
         SCOPED_TRACE(mode);
         HttpTestServer server(Options::InMode(mode));
         ASSERT_TRUE(server.started()) << server.error();
-        HttpLimits limits = QuickLimits();
+        HttpLimits limits = ClientQuickLimits();
         limits.totalTimeoutSeconds = 1;
         auto client = MakeCurlHttpClient(limits);
         const auto start = Clock::now();
@@ -103,7 +103,7 @@ TEST(CurlHttpClient, RequestsThatCannotBeMadeFail) {
     for (const std::string& url : {refused, std::string("file:///etc/hostname"), std::string("ftp://127.0.0.1/x"),
                                    std::string("not a url")}) {
         SCOPED_TRACE(url);
-        auto client = MakeCurlHttpClient(QuickLimits());
+        auto client = MakeCurlHttpClient(ClientQuickLimits());
         auto request = client->Get(url);
         PollUntilDone(*client, *request);
         ASSERT_TRUE(request->done());
@@ -117,7 +117,7 @@ TEST(CurlHttpClient, RequestsThatCannotBeMadeFail) {
 TEST(CurlHttpClient, PlaceholderAddressesAreRefusedWithoutALookup) {
     for (const char* url : {"https://scores.zelto.invalid/zelto/set_score.php?p=", "http://Example.INVALID:8080/x"}) {
         SCOPED_TRACE(url);
-        auto client = MakeCurlHttpClient(QuickLimits());
+        auto client = MakeCurlHttpClient(ClientQuickLimits());
         auto request = client->Get(url);
         EXPECT_FALSE(request->done());
         client->Poll();
@@ -127,7 +127,7 @@ TEST(CurlHttpClient, PlaceholderAddressesAreRefusedWithoutALookup) {
     // Only the reserved name itself: a host that merely contains it is asked for.
     HttpTestServer server(Options::Answering({"{}"}));
     ASSERT_TRUE(server.started()) << server.error();
-    auto client = MakeCurlHttpClient(QuickLimits());
+    auto client = MakeCurlHttpClient(ClientQuickLimits());
     auto request = client->Get(server.baseUrl() + "/invalid?h=x.invalid");
     PollUntilDone(*client, *request);
     EXPECT_EQ(request->error(), "");
@@ -151,7 +151,7 @@ TEST(CurlHttpClient, HttpsNeedsATrustedCertificateForTheHost) {
         options.tlsName = c.certificateName;
         HttpTestServer server(options);
         ASSERT_TRUE(server.started()) << server.error();
-        HttpLimits limits = QuickLimits();
+        HttpLimits limits = ClientQuickLimits();
         if (c.trustIt) limits.caBundle = server.certificatePath();
         auto client = MakeCurlHttpClient(limits);
         auto request = client->Get(server.baseUrl() + "/zelto/set_score.php?p=");
@@ -168,7 +168,7 @@ TEST(CurlHttpClient, HttpsNeedsATrustedCertificateForTheHost) {
 TEST(CurlHttpClient, DestroyingTheClientCancelsTransfersInFlight) {
     HttpTestServer server(Options::InMode("hang"));
     ASSERT_TRUE(server.started()) << server.error();
-    auto client = MakeCurlHttpClient(QuickLimits());
+    auto client = MakeCurlHttpClient(ClientQuickLimits());
     auto request = client->Get(server.baseUrl() + "/x");
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (server.requests().empty() && Clock::now() < deadline) {
@@ -222,7 +222,7 @@ TEST_F(HttpFacade, WithoutAClientARequestFailsAtOnce) {
 TEST_F(HttpFacade, RequestsGoThroughTheClientAndAreFinishedByPoll) {
     HttpTestServer server(Options::Answering({"[1]"}));
     ASSERT_TRUE(server.started()) << server.error();
-    Http::SetClient(MakeCurlHttpClient(QuickLimits()));
+    Http::SetClient(MakeCurlHttpClient(ClientQuickLimits()));
     const std::string url = server.baseUrl() + "/zelto/set_score.php?p=q";
     auto request = Http::Get(url);
     EXPECT_FALSE(request->done());  // nothing moves between polls

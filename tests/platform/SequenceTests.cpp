@@ -201,6 +201,19 @@ TEST_F(SequenceTest, StoppedFromOutsideItNeverResumesAndItsFrameIsFreed) {
     h.Stop();
 }
 
+TEST_F(SequenceTest, AnEndedRunsHandleStaysEndedWhenItsPlaceGoesToANewRun) {
+    SequenceHandle ended = probe->StartSequence(Steps(*probe, "A", 1));
+    RunFrames(2);  // A has ended and its frame is freed
+    ASSERT_FALSE(ended.running());
+    Flag freed = NewFlag();
+    SequenceHandle later = probe->StartSequence(Forever(*probe, freed));
+    EXPECT_TRUE(later.running());
+    EXPECT_FALSE(ended.running()) << "the new run does not revive the old handle";
+    ended.Stop();
+    RunFrames(1);
+    EXPECT_TRUE(later.running()) << "stopping through the old handle leaves the new run alone";
+}
+
 TEST_F(SequenceTest, StoppedFromInsideItRunsToItsNextWaitAndIsFreedOnlyThen) {
     Flag freed = NewFlag();
     probe->handle = probe->StartSequence(StopsItself(*probe, freed));
