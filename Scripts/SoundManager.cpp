@@ -39,6 +39,8 @@ void SoundManager::OnStart() {
 void SoundManager::CreateChannels() {
     for (int i = 0; i < AScount; ++i) AS.push_back(Audio::CreateChannel());
     destroyCount = static_cast<int>(destroySounds.size());
+    for (const std::string* clip : {&match, &hint, &woosh, &gong, &woodyput, &woodydestroy}) Audio::Preload(*clip);
+    for (const std::string& clip : destroySounds) Audio::Preload(clip);
 }
 
 const std::string* SoundManager::ClipFor(std::string_view sound) const {

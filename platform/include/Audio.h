@@ -29,4 +29,7 @@ std::unique_ptr<AudioChannel> CreateMusicChannel();
 // Length of a clip in seconds, read from its file (WAV or Ogg Vorbis) with or without a device;
 // 0 for a clip that cannot be read.
 float ClipLength(const std::string& clip);
+// Reads a clip ahead of its first play, so that playing it later reads no file and allocates
+// nothing in its frame.
+void Preload(const std::string& clip);
 }  // namespace Audio

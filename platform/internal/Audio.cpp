@@ -126,9 +126,13 @@ int TakeMixerChannel() {
 
 // One channel for both modes. The silent bookkeeping is kept even with a device, so a channel
 // goes on answering the same way when the device closes under it.
+constexpr std::size_t kClipNameRoom = 96;
+
 class Channel final : public AudioChannel {
 public:
     explicit Channel(bool music) : music_(music) {
+        // Room for any content path, so that naming the next clip allocates nothing in its frame.
+        clip_.reserve(kClipNameRoom);
         Mixer& m = mixer();
         if (m.open && !music_) mixerIndex_ = TakeMixerChannel();
         m.channels.push_back(this);
@@ -223,6 +227,11 @@ private:
 namespace Audio {
 std::unique_ptr<AudioChannel> CreateChannel() { return std::make_unique<Channel>(false); }
 std::unique_ptr<AudioChannel> CreateMusicChannel() { return std::make_unique<Channel>(true); }
+
+void Preload(const std::string& clip) {
+    ClipLength(clip);
+    if (!clip.empty() && mixer().open) Chunk(clip);
+}
 
 float ClipLength(const std::string& clip) {
     if (clip.empty()) return 0;
