@@ -1,6 +1,8 @@
 #include "BlockFlight.h"
 
 #include "Random.h"
+#include "SceneObject.h"
+#include "Time.h"
 
 BlockFlight BlockFlight::Launch(Vec2 from, float angle) {
     BlockFlight flight;
@@ -18,4 +20,21 @@ bool BlockFlight::Step(float dt) {
     angle += rot * dt;
     force -= 50 * dt;
     return true;
+}
+
+Sequence FlyBlockOff(Ref<SceneObject> block, Ref<SceneObject> surface, float delay) {
+    co_await Wait(delay);
+    SceneObject* flying = block.get();
+    SceneObject* above = surface.get();
+    if (!flying || !above) co_return;
+    flying->SetParent(above, true);
+    BlockFlight flight = BlockFlight::Launch(flying->rect().anchoredPosition, flying->rect().rotation);
+    while (flight.Step(Time::deltaTime())) {
+        flying->rect().rotation = flight.angle;
+        flying->rect().anchoredPosition = flight.blockPos;
+        co_await NextFrame();
+        flying = block.get();
+        if (!flying) co_return;
+    }
+    Destroy(*flying);
 }

@@ -7,6 +7,10 @@
 // slower fall; drift and spin are per second.
 
 #include "Math.h"
+#include "Ref.h"
+#include "Sequence.h"
+
+class SceneObject;
 
 struct BlockFlight {
     // Once this low (100 units under the screen's lower edge) the block is out of sight.
@@ -25,3 +29,8 @@ struct BlockFlight {
     // Advances one frame of `dt` seconds. False, moving nothing, once the block is out of sight.
     bool Step(float dt);
 };
+
+// Flies `block` off the screen after `delay` seconds: it moves onto `surface` (the scene's root
+// surface, so it passes above everything) keeping its place on screen, and is destroyed once out
+// of sight. A block destroyed meanwhile (its scene ended) is never touched again.
+Sequence FlyBlockOff(Ref<SceneObject> block, Ref<SceneObject> surface, float delay);

@@ -2,26 +2,16 @@
 // Each flight owns its block and its numbers; nothing is kept on the controller, so any number fly
 // at once and the flights of two quick clears overlap.
 
+#include <utility>
+
 #include "BlockFlight.h"
 #include "GameManager.h"
 #include "SoundManager.h"
 #include "Time.h"
 
+// Out of the board and above everything, the hand and a piece laid meanwhile included.
 Sequence GameManager::DestroyBlockOnBoard(Ref<SceneObject> rect, float delay, int /*colorIndex*/) {
-    co_await Wait(delay);
-    SceneObject* block = rect.get();
-    if (!block) co_return;
-    // Out of the board and above everything, the hand and a piece laid meanwhile included.
-    block->SetParent(mainCanvas, true);
-    BlockFlight flight = BlockFlight::Launch(block->rect().anchoredPosition, block->rect().rotation);
-    while (flight.Step(Time::deltaTime())) {
-        block->rect().rotation = flight.angle;
-        block->rect().anchoredPosition = flight.blockPos;
-        co_await NextFrame();
-        block = rect.get();
-        if (!block) co_return;
-    }
-    Destroy(*block);
+    return FlyBlockOff(std::move(rect), mainCanvas->ref(), delay);
 }
 
 Sequence GameManager::PlaySoundWithDelay(float delay) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BlockFlight.h"
 #include "DeviceLanguage.h"
 #include "LoadingText.h"
 #include "PrefsStore.h"
@@ -29,6 +30,7 @@ void StartScene::OnCreate() {
     const Scene& scene = *gameObject().scene();
     loadingText = &Need("loadingText");
     menuContainer = &Need("menuContainer");
+    titleCanvas = &Need("titleCanvas");
     puzzleText = &Need("puzzleText");
     zeltoText = &Need("zeltoText");
     fingerBlocs = NeedList("fingerBlocs");
@@ -118,19 +120,9 @@ Sequence StartScene::HideFinger() {
     Destroy(*finger);
 }
 
+// The demonstration's blocks leave as a cleared block does in the game, from the title's surface.
 void StartScene::DestroyBlockOnBoard(SceneObject& rect) {
-    // Off the finger and the small board, so that the block outlives the finger's fade.
-    rect.SetParent(menuContainer, true);
-    StartSequence(FadeOutBlockInPlaceOfFlight(rect.ref()));
-}
-
-Sequence StartScene::FadeOutBlockInPlaceOfFlight(Ref<SceneObject> rect) {
-    FadeGroup& fade = rect->AddFade();
-    while (rect && fade.alpha > 0) {
-        fade.alpha -= 2 * Time::deltaTime();
-        co_await NextFrame();
-    }
-    if (rect) Destroy(*rect);
+    StartSequence(FlyBlockOff(rect.ref(), titleCanvas->ref(), 0));
 }
 
 void StartScene::StartGame() {

@@ -27,6 +27,7 @@ public:
 
     SceneObject* loadingText = nullptr;
     SceneObject* menuContainer = nullptr;
+    SceneObject* titleCanvas = nullptr;
     SceneObject* puzzleText = nullptr;
     SceneObject* zeltoText = nullptr;
     std::vector<SceneObject*> fingerBlocs;
@@ -45,5 +46,4 @@ private:
     std::vector<SceneObject*> NeedList(const char* listName);
     // Stands in for the block flight until the game's own flight is shared with the title scene:
     // the block fades out where it is.
-    Sequence FadeOutBlockInPlaceOfFlight(Ref<SceneObject> rect);
 };

@@ -208,6 +208,27 @@ TEST_F(GameSceneTest, AClearSoundsAtFourTimesItsBlocksDelays) {
     }
 }
 
+// The final score invites to the statistics panel; pressed where it is shown, the panel opens above
+// the lose screen (drawn after it, so the player sees it).
+TEST_F(GameSceneTest, TheFinalScoreOpensTheStatisticsAboveTheLoseScreen) {
+    PrepareStore(SavedGame(40, kCrowded, {17, 4, 17}));
+    GameManager& gm = StartGame();
+    Drag(1, 0, 0);
+    RunSeconds(2.7f);
+    gm.ShowFinalScore();
+    RunSeconds(1.5f);
+    SceneObject& invitation = *SceneManager::active().Find("seeyourstatsBtn");
+    ASSERT_TRUE(invitation.activeInHierarchy());
+    const Vec2 centre = UiSpace::ToPixels(invitation.LocalToScreen((Vec2{0.5f, 0.5f} - invitation.rect().pivot) *
+                                                                   invitation.size()));
+    Press(centre);
+    Release(centre);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(Shown("statContainer"));
+    EXPECT_GT(SceneManager::active().Find("statContainer")->siblingIndex(),
+              SceneManager::active().Find("lostContainer")->siblingIndex());
+}
+
 TEST_F(GameSceneTest, RestartDeletesTheGameAndGoesBackToTheTitle) {
     struct Case {
         const char* handler;
