@@ -10,7 +10,7 @@ namespace {
 const Rows kCrowded{".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222.",
                     ".2222.2222", "2.2222.222", "22.2222.22", "222.2222.2", "2222.2222."};
 
-bool IsShownNow(const char* name) {
+bool Shown(const char* name) {
     SceneObject* object = SceneManager::active().Find(name);
     return object && object->activeInHierarchy();
 }
@@ -56,7 +56,7 @@ TEST_F(GameSceneTest, PassingAStoredBestPraisesTheLongestPeriodOnly) {
         if (*c.praise) {
             EXPECT_EQ(TextOf("textPraise"), c.praise) << c.what;
         }
-        EXPECT_EQ(IsShownNow("textPraiseContainer"), *c.praise != '\0') << c.what;
+        EXPECT_EQ(Shown("textPraiseContainer"), *c.praise != '\0') << c.what;
         EXPECT_EQ(TextOf("bestScoreTitle"), c.title) << c.what;
     }
 }
@@ -83,12 +83,12 @@ TEST_F(GameSceneTest, LosingShowsTheLoseScreenThenTheFinalScoreOnce) {
     EXPECT_EQ(gm.currentScore, 42);
     EXPECT_FALSE(PrefsStore::HasKey("currentGame"));
     EXPECT_TRUE(PrefsStore::HasKey("scores")) << "the score was recorded";
-    EXPECT_FALSE(IsShownNow("lostContainer"));
+    EXPECT_FALSE(Shown("lostContainer"));
 
     RunSeconds(0.55f);
-    EXPECT_TRUE(IsShownNow("lostContainer"));
-    EXPECT_TRUE(IsShownNow("noMoreMovesText"));
-    EXPECT_FALSE(IsShownNow("restartBtn"));
+    EXPECT_TRUE(Shown("lostContainer"));
+    EXPECT_TRUE(Shown("noMoreMovesText"));
+    EXPECT_FALSE(Shown("restartBtn"));
     const Vec2 tapAnywhere = gm.UIToPixelVector2({0, 300});
 
     // Taps while the lose screen arrives change nothing.
@@ -96,7 +96,7 @@ TEST_F(GameSceneTest, LosingShowsTheLoseScreenThenTheFinalScoreOnce) {
     Press(tapAnywhere);
     Release(tapAnywhere);
     EXPECT_FALSE(gm.canShowFinalScore);
-    EXPECT_FALSE(IsShownNow("scoreContainer"));
+    EXPECT_FALSE(Shown("scoreContainer"));
     EXPECT_EQ(HostCalls(trace, "ShowInterstitial"), 0);
 
     RunSeconds(1.2f);
@@ -107,14 +107,14 @@ TEST_F(GameSceneTest, LosingShowsTheLoseScreenThenTheFinalScoreOnce) {
     Press(tapAnywhere);
     Release(tapAnywhere);
     EXPECT_EQ(HostCalls(trace, "ShowInterstitial"), 1);
-    EXPECT_TRUE(IsShownNow("scoreContainer"));
+    EXPECT_TRUE(Shown("scoreContainer"));
     EXPECT_EQ(TextOf("finalScoreText"), "42");
     EXPECT_EQ(TextOf("finalBestScoreText"), "Current Best: " + std::to_string(ScoreManager::bestAllTimeScore));
 
     RunSeconds(0.6f);
     EXPECT_EQ(SceneManager::active().Find("scoreContainer")->rect().anchoredPosition, (Vec2{0, 190}));
     EXPECT_EQ(SceneManager::active().Find("restartBtn")->rect().anchoredPosition, (Vec2{0, -220}));
-    EXPECT_FALSE(IsShownNow("noMoreMovesText"));
+    EXPECT_FALSE(Shown("noMoreMovesText"));
     EXPECT_FLOAT_EQ(gm.board->fade()->alpha, 0) << "the board is among what fades out";
 
     RunFrames(1);
