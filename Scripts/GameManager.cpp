@@ -96,6 +96,7 @@ void GameManager::RegisterHandlers() {
     for (int index = 0; index < 3; ++index)
         RegisterHandler("DisplayStatContainer(" + std::to_string(index) + ")", [this, index] { DisplayStatContainer(index); });
     RegisterHandler("FBLogin", [this] { FBLogin(); });
+    RegisterHandler("PrivacyPolicy", [this] { PrivacyPolicy(); });
 }
 
 void GameManager::OnCreate() {

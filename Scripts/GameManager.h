@@ -9,7 +9,8 @@
 // GameManagerBlockEffects.cpp, GameManagerScoreCounter.cpp (score header and praise banner),
 // GameManagerConfetti.cpp, GameManagerPanels.cpp, GameManagerSound.cpp (sound switches),
 // GameManagerStatistics.cpp, GameManagerTheme.cpp, GameManagerTutorial.cpp,
-// GameManagerStarBurst.cpp and GameManagerDriver.cpp (what the headless driver reads).
+// GameManagerStarBurst.cpp, GameManagerBackKey.cpp, GameManagerDriver.cpp (what the headless
+// driver reads), and Rating/GameManagerPrivacyPolicy.cpp.
 
 #include <array>
 #include <string>
@@ -113,6 +114,12 @@ public:
     void ToggleSound();
     void ToggleMusic();
     void SetSettingsIcon();
+
+    // --- Rating prompt's privacy link, and the back key
+    void PrivacyPolicy();
+    // Closes the open panel, else opens the pause menu; always used, so the game scene never
+    // leaves to the host.
+    bool OnBackPressed() override;
 
     // --- Statistics
     void SetStatText();

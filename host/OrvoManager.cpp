@@ -1,13 +1,112 @@
 #include "OrvoManager.h"
 
+#include "AdManager.h"
+#include "Analytics.h"
 #include "HostBridge.h"
+#include "Log.h"
+#include "SafeAreaReply.h"
+#include "Scene.h"
+
+namespace {
+// A banner is 200 pixels high on the 1920-pixel screen it was designed for.
+constexpr float kBannerHeightAt1920 = 200;
+constexpr float kBannerDesignHeight = 1920;
+}  // namespace
 
 void OrvoManager::Initialize() {
     if (isInitialized) return;
     isInitialized = true;
+    SceneManager::active().CreateObject("").AddComponent<AdManager>();
+    SceneManager::active().CreateObject("").AddComponent<Analytics>();
     orvoManager = HostBridge::CreateObject("games.orvo.android.OrvoManager");
+}
+
+int OrvoManager::HostObjectFor(const char* method) {
+    if (orvoManager == 0) Log::Info(std::string("host: ") + method + " before the host object exists");
+    return orvoManager;
 }
 
 void OrvoManager::ShowInterstitial() {
     if (orvoManager != 0) HostBridge::Call(orvoManager, "ShowInterstitial");
+}
+
+void OrvoManager::PlayRewarded(OnRewardedCompleted callback) {
+    onRewardedCompleted = std::move(callback);
+    if (AdManager::instance) AdManager::instance->RewardedStarted();
+    if (orvoManager != 0) HostBridge::Call(orvoManager, "ShowRewarded");
+}
+
+bool OrvoManager::RewardedPlaying() { return AdManager::instance && AdManager::instance->RewardedIsPlaying(); }
+
+bool OrvoManager::RewardedAvailable() { return AdManager::instance && AdManager::instance->RewardedAvailable(); }
+
+void OrvoManager::ShowBanner() {
+    if (int host = HostObjectFor("ShowBanner")) HostBridge::Call(host, "ShowBanner");
+}
+
+void OrvoManager::HideBanner() {
+    if (int host = HostObjectFor("HideBanner")) HostBridge::Call(host, "HideBanner");
+}
+
+void OrvoManager::PutBannerOnTop() {
+    if (int host = HostObjectFor("PutBannerOnTop")) HostBridge::Call(host, "PutBannerOnTop");
+}
+
+float OrvoManager::GetBannerHeight() {
+    return static_cast<float>(Screen::height()) * kBannerHeightAt1920 / kBannerDesignHeight;
+}
+
+// Push notifications need nothing from the game: the host registers on its own.
+void OrvoManager::RegisterFCM() {}
+
+void OrvoManager::FBDeepLinkCallback(const std::string& data) {
+    if (int host = HostObjectFor("FBDeferredAppLink")) HostBridge::Call(host, "FBDeferredAppLink", {data});
+}
+
+void OrvoManager::SetFirebaseUserProperty(const std::string& property, const std::string& value) {
+    if (int host = HostObjectFor("SetFirebaseUserProperty"))
+        HostBridge::Call(host, "SetFirebaseUserProperty", {property, value});
+}
+
+void OrvoManager::LogFirebaseEvent(const std::string& eventName) {
+    if (int host = HostObjectFor("LogFirebaseEvent")) HostBridge::Call(host, "LogFirebaseEvent", {eventName});
+}
+
+void OrvoManager::IAP(int microAmount, const std::string& currency, const std::string& transactionId) {
+    if (int host = HostObjectFor("IAP")) HostBridge::Call(host, "IAP", {microAmount, currency, transactionId});
+}
+
+std::string OrvoManager::GetRemoteConfig() { return Analytics::instance ? Analytics::instance->remoteConfigJSON : ""; }
+
+bool OrvoManager::IsRemoteConfigReady() { return Analytics::instance && Analytics::instance->remoteConfigFetched; }
+
+void OrvoManager::Vibrate(int ms) {
+    if (int host = HostObjectFor("Vibrate")) HostBridge::Call(host, "Vibrate", {ms});
+}
+
+void OrvoManager::ShowNativeReview() {
+    if (int host = HostObjectFor("ShowNativeReview")) HostBridge::Call(host, "ShowNativeReview");
+}
+
+bool OrvoManager::IsConnected() {
+    int host = HostObjectFor("getConnected");
+    return host != 0 && HostBridge::CallBool(host, "getConnected");
+}
+
+PixelRect OrvoManager::GetSafeArea() {
+    const PixelRect platformArea = Screen::safeArea();
+    int host = HostObjectFor("GetSafeArea");
+    if (host == 0) return platformArea;
+    const std::string reply = HostBridge::CallString(host, "GetSafeArea");
+    if (reply.empty()) return platformArea;
+    const std::optional<ScreenInsets> insets = ParseSafeAreaReply(reply);
+    if (!insets) {
+        Log::Info("host: GetSafeArea answered \"" + reply + "\", not four insets: the platform's safe area is used");
+        return platformArea;
+    }
+    const auto width = static_cast<float>(Screen::width());
+    const auto height = static_cast<float>(Screen::height());
+    return {static_cast<float>(insets->left), static_cast<float>(insets->bottom),
+            width - static_cast<float>(insets->left + insets->right),
+            height - static_cast<float>(insets->top + insets->bottom)};
 }

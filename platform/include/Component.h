@@ -6,6 +6,10 @@
 //   OnApplicationPause(paused)  when the application goes to the background (true) and back (false);
 //   OnScreenResized()  at the start of the first frame after the screen changed size (a window
 //                      resized, a phone rotated or split), in creation order, hidden objects too.
+//   OnBackPressed()  when the player presses the back key (Android's back, Escape on desktop),
+//                    between frames, on shown started components in creation order until one
+//                    returns true; when none does, the application leaves to the host, as
+//                    Android apps do on their first screen.
 // Components of hidden objects get no OnStart and OnUpdate until they are shown.
 
 #include <functional>
@@ -26,6 +30,7 @@ public:
     virtual void OnUpdate() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnScreenResized() {}
+    virtual bool OnBackPressed() { return false; }
 
     SceneObject& gameObject() const { return *object_; }
     // Shown and not destroyed: what "the component is active" means to the game.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AppOptions.h"
+#include "BackKey.h"
 #include "Audio.h"
 #include "Backends.h"
 #include "DataFolder.h"
@@ -73,6 +74,10 @@ private:
     float MeasureFrame();
     // Sleeps out the rest of the frame when the frame-rate target leaves time.
     void PaceFrame(bool presented) const;
+    // A back-key press that no scene used leaves to the host: on Android the host's activity
+    // handles the key as its own (it goes to the background or ends); on desktop the run ends as
+    // closing the window does. True when the run must end now.
+    static bool LeaveToHost();
 
     const AppOptions& options_;
     bool paused_ = false;
@@ -126,6 +131,8 @@ bool Application::Start(std::string& error) {
 bool Application::OpenWindow(std::string& error) {
     // Mouse and touch stay apart: the mouse must not pose as a finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The game's scenes answer Android's back key first; LeaveToHost hands it on when they do not.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
@@ -177,7 +184,7 @@ bool Application::RunFrame() {
         SceneHost::RunFrame(fixedDt());
         // Waiting here puts each save's trace line in the frame that saved, whatever the disk's speed.
         PrefsStore::WaitUntilWritten();
-        return !options_.quitAfterFirstFrame;
+        return !LeaveToHost() && !options_.quitAfterFirstFrame;
     }
     if (!events_->Pump()) return false;
     float measured = MeasureFrame();
@@ -189,7 +196,17 @@ bool Application::RunFrame() {
     const bool presented = target_->DrawIfChanged();
     if (presented) target_->Present();
     PaceFrame(presented);
-    return !(options_.quitAfterFirstFrame && presented);
+    return !LeaveToHost() && !(options_.quitAfterFirstFrame && presented);
+}
+
+bool Application::LeaveToHost() {
+    if (!BackKey::TakeLeaveRequest()) return false;
+#ifdef __ANDROID__
+    SDL_AndroidBackButton();
+    return false;
+#else
+    return true;
+#endif
 }
 
 bool Application::SaveScreenshot(const std::string& path, std::string& error) {

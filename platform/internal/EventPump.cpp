@@ -1,5 +1,6 @@
 #include "EventPump.h"
 
+#include "BackKey.h"
 #include "Device.h"
 #include "Input.h"
 #include "InputEngine.h"
@@ -61,6 +62,13 @@ void EventPump::Handle(const SDL_Event& event, bool& quit) {
             break;
         case SDL_WINDOWEVENT:
             HandleWindow(event.window);
+            break;
+        // Android reports its back key as AC_BACK; Escape stands for it on desktop. A key held
+        // down repeats, but one hold is one press.
+        case SDL_KEYDOWN:
+            if (!event.key.repeat &&
+                (event.key.keysym.scancode == SDL_SCANCODE_AC_BACK || event.key.keysym.sym == SDLK_ESCAPE))
+                BackKey::Queue();
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:

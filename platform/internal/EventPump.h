@@ -1,5 +1,6 @@
 #pragma once
-// Turns the window's SDL events into touches, application pauses and screen size changes.
+// Turns the window's SDL events into touches, back-key presses, application pauses and screen size
+// changes.
 // Engine-internal.
 
 #include <SDL.h>

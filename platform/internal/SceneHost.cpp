@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "BackKey.h"
 #include "Device.h"
 #include "HostMessageQueue.h"
 #include "Http.h"
@@ -131,6 +132,7 @@ void RunFrame(float dt) {
     Http::Poll();
     Input::BeginFrame();
     PressButtons();
+    BackKey::Deliver();
     if (SceneStage::TakeSceneStart()) Trace::Emit("scene", {{"index", activeSceneIndex()}});
     SceneStage::StartComponents();
     SceneStage::UpdateComponents();
@@ -148,6 +150,7 @@ void ApplicationPause(bool paused) {
 
 void Shutdown() {
     pressedButton().reset();
+    BackKey::Reset();
     SceneStage::EndAll();
 }
 

@@ -8,7 +8,8 @@
 //   1. Time::BeginFrame(dt); when the screen changed size since the last frame, OnScreenResized of
 //      every component; host messages are delivered; HTTP transfers are polled;
 //   2. Input::BeginFrame() turns queued touch events into this frame's touch;
-//   3. buttons: a press that began on a button and ends on it calls the handler bound to it;
+//   3. buttons: a press that began on a button and ends on it calls the handler bound to it; then
+//      the back key, pressed since the last frame, goes to OnBackPressed (BackKey.h);
 //   4. OnStart of every component that has not started yet (the first frame of a scene emits the
 //      trace event "scene" with its index just before);
 //   5. OnUpdate of every shown component, in creation order;

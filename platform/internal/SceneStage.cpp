@@ -191,6 +191,15 @@ void SceneStage::ResizeComponents() {
     }
 }
 
+bool SceneStage::BackPressComponents() {
+    auto& list = state().components;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto component = list[i].lock();
+        if (component && component->started_ && component->isActive() && component->OnBackPressed()) return true;
+    }
+    return false;
+}
+
 void SceneStage::FreeDestroyed() {
     State& s = state();
     // Destructors may destroy more objects, which land in the graveyard again.

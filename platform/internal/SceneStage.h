@@ -43,6 +43,8 @@ public:
     static void UpdateComponents();
     static void PauseComponents(bool paused);
     static void ResizeComponents();
+    // The back key: true when a shown started component used it.
+    static bool BackPressComponents();
     // Frees destroyed objects and switches scenes when a load is due.
     static void EndFrame();
     // Ends every scene, persistent roots included.

@@ -38,6 +38,7 @@ constexpr std::array kSyntax{
     Syntax{"tap", ScriptOp::Tap, Args::Text, "tap NAME"},
     Syntax{"drag", ScriptOp::Drag, Args::Cell, "drag SLOT COL ROW"},
     Syntax{"resize", ScriptOp::Resize, Args::Size, "resize W H"},
+    Syntax{"back", ScriptOp::Back, Args::None, "back"},
     Syntax{"pause-app", ScriptOp::PauseApp, Args::None, "pause-app"},
     Syntax{"resume-app", ScriptOp::ResumeApp, Args::None, "resume-app"},
     Syntax{"host", ScriptOp::Host, Args::Message, "host OBJECT HANDLER [DATA]"},

@@ -11,7 +11,7 @@
 
 enum class ScriptOp {
     Wait, Frames, UntilScene,
-    Down, Move, Up, Cancel, Tap, Drag, Resize,
+    Down, Move, Up, Cancel, Tap, Drag, Resize, Back,
     PauseApp, ResumeApp, Host,
     Screenshot, Dump, Quit, Kill,
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "BackKey.h"
 #include "Driver.h"
 #include "HostBridge.h"
 #include "Input.h"
@@ -45,6 +46,9 @@ public:
             case ScriptOp::Resize:
                 // Followed between frames, like a platform's report of a new size.
                 host_.ResizeScreen(cmd.width, cmd.height);
+                return Frame() ? Step::Next : Step::Stop;
+            case ScriptOp::Back:
+                BackKey::Queue();
                 return Frame() ? Step::Next : Step::Stop;
             case ScriptOp::PauseApp:
             case ScriptOp::ResumeApp:

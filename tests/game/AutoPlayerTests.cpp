@@ -166,6 +166,15 @@ protected:
 
     // One whole game from its first deal; answers its final score.
     int PlayOneGame(int game) {
+        // Every tenth fresh game opens the rate prompt over the deal; four stars close it and keep
+        // it coming back.
+        const bool prompted = SceneHost::FindShown("ChoseStarRating(4)") != nullptr;
+        EXPECT_EQ(prompted, game % 10 == 9) << "game " << game << ": the rate prompt";
+        if (prompted) {
+            RunSeconds(0.6f);
+            Tap("ChoseStarRating(4)");
+            Tap("rateBtn");
+        }
         EXPECT_TRUE(RunUntil([this] { return !gm_->gamePaused; }, 5)) << "game " << game << ": the first deal";
         BoardModel model(gm_->grid);
         EXPECT_TRUE(model.SameAs(BoardGrid{})) << "game " << game << " starts on a used board";

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "EngineFixture.h"
+#include "BackKey.h"
 #include "EventPump.h"
 #include "Input.h"
 #include "InputEngine.h"
@@ -79,4 +80,34 @@ TEST_F(EventPumpTest, OnlyTheFirstFingerPlays) {
     PushFinger(SDL_FINGERUP, 0.5f, 0.5f, 1);
     NextFrame();
     EXPECT_EQ(Input::GetTouch().phase, TouchPhase::Ended);
+}
+
+TEST_F(EventPumpTest, AndroidsBackKeyAndEscapeAreBackPresses) {
+    struct Key {
+        Uint32 type;
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        Uint8 repeat;
+    };
+    const Key keys[] = {
+        {SDL_KEYDOWN, SDL_SCANCODE_AC_BACK, SDLK_AC_BACK, 0},
+        {SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0},
+        {SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 1},  // held down: still one press
+        {SDL_KEYUP, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0},
+        {SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, 0},
+    };
+    int leaves = 0;
+    for (const Key& key : keys) {
+        SDL_Event event{};
+        event.key.type = key.type;
+        event.key.keysym.scancode = key.scancode;
+        event.key.keysym.sym = key.sym;
+        event.key.repeat = key.repeat;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(pump.Pump());
+        // No scene uses the key, so each press becomes a request to leave.
+        BackKey::Deliver();
+        leaves += BackKey::TakeLeaveRequest() ? 1 : 0;
+    }
+    EXPECT_EQ(leaves, 2);
 }

@@ -32,8 +32,9 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
         "dump state.json\n"
         "quit\n"
         "  kill\n"
-        "resize 1920 1080  # turned\n");
-    ASSERT_EQ(c.size(), 16u);
+        "resize 1920 1080  # turned\n"
+        "back\n");
+    ASSERT_EQ(c.size(), 17u);
     EXPECT_EQ(c[0].op, ScriptOp::Wait);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_DOUBLE_EQ(c[0].seconds, 2.5);
@@ -65,6 +66,7 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[15].op, ScriptOp::Resize);
     EXPECT_EQ(c[15].width, 1920);
     EXPECT_EQ(c[15].height, 1080);
+    EXPECT_EQ(c[16].op, ScriptOp::Back);
 }
 
 TEST(ScriptCommand, HostDataIsTheRestOfTheLine) {
@@ -121,6 +123,7 @@ TEST(ScriptCommand, RejectsBadLinesNamingTheLine) {
         {"host AdManager\n", 1, "host OBJECT HANDLER"},
         {"screenshot\n", 1, "screenshot FILE"},
         {"quit now\n", 1, "quit"},
+        {"back twice\n", 1, "back"},
         {"resize 1080\n", 1, "resize W H"},
         {"resize 0 1920\n", 1, "resize W H"},
         {"resize 1080 -1\n", 1, "resize W H"},
