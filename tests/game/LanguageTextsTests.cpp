@@ -44,6 +44,27 @@ std::vector<char32_t> CodePoints(const std::string& text) {
     return points;
 }
 
+// Every label text written in a scene file: the texts no language replaces, which every
+// language's font must draw as well (captions such as "X" or "OK", the title's words).
+void CollectSceneTexts(const nlohmann::json& node, std::vector<std::pair<std::string, std::string>>& out) {
+    if (node.is_object()) {
+        if (const auto text = node.find("text"); text != node.end() && text->is_object() && text->contains("text"))
+            out.emplace_back(node.value("name", "?"), (*text)["text"].get<std::string>());
+        for (const auto& [key, value] : node.items()) CollectSceneTexts(value, out);
+    } else if (node.is_array()) {
+        for (const auto& value : node) CollectSceneTexts(value, out);
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> SceneTexts() {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const char* scene : {"boot", "startscene", "game"}) {
+        std::ifstream file(kContent + "scenes/" + scene + ".json");
+        CollectSceneTexts(nlohmann::json::parse(file), texts);
+    }
+    return texts;
+}
+
 // The shaper draws Thai SARA AM as NIKHAHIT and SARA AA, so those glyphs must be there too.
 std::vector<char32_t> GlyphsDrawn(const std::string& text) {
     std::vector<char32_t> points;
@@ -109,7 +130,8 @@ TEST(LanguageTexts, EveryCharacterHasAGlyphInItsLanguagesFont) {
         const std::string path = kContent + language["font"].get<std::string>();
         TTF_Font* font = TTF_OpenFont(path.c_str(), 32);
         ASSERT_NE(font, nullptr) << tag << ": " << path << ": " << TTF_GetError();
-        std::vector<std::pair<std::string, std::string>> texts = {{"numbers", numbers}};
+        std::vector<std::pair<std::string, std::string>> texts = SceneTexts();
+        texts.emplace_back("numbers", numbers);
         for (const auto& [key, text] : language["texts"].items()) texts.emplace_back(key, text.get<std::string>());
         for (const auto& [key, text] : texts)
             for (char32_t point : GlyphsDrawn(text))
