@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Content.h"
 #include "Json.h"
 
 namespace {
@@ -46,4 +47,11 @@ const LanguageTexts& ChooseLanguage(const std::vector<LanguageTexts>& table, con
         if (Selects(entry, device, isMalay)) return entry;
     }
     return *english;
+}
+
+std::string LanguageFontFor(const DeviceLanguage& device, bool isMalay) {
+    std::string json;
+    if (!Content::ReadAll("texts/languages.json", json)) return {};
+    const std::vector<LanguageTexts> table = ReadLanguageTable(json);
+    return table.empty() ? std::string() : ChooseLanguage(table, device, isMalay).font;
 }

@@ -19,6 +19,11 @@ struct LanguageTexts {
 // Reads the table; an empty list when the text is not a table with at least the English texts.
 std::vector<LanguageTexts> ReadLanguageTable(std::string_view json);
 
+// The font of the language the device selects, from the shipped table; "" when the table cannot be
+// read (labels then keep the default font). For scenes that draw texts in the device's language
+// without the game scene's table of texts, such as the title's loading text.
+std::string LanguageFontFor(const DeviceLanguage& device, bool isMalay);
+
 // The first language of the table that the device's language selects: Chinese by its script
 // (traditional only for "Hant"), Malay only while `isMalay` is set (nothing recognises a Malay
 // device yet), English for anything else. The table must not be empty.

@@ -4,10 +4,12 @@
 
 #include "BlockFlight.h"
 #include "DeviceLanguage.h"
+#include "LanguageTable.h"
 #include "LoadingText.h"
 #include "PrefsStore.h"
 #include "Scene.h"
 #include "SoundManager.h"
+#include "StaticData.h"
 #include "Time.h"
 
 SceneObject& StartScene::Need(const std::string& name) {
@@ -51,7 +53,15 @@ void StartScene::OnCreate() {
 void StartScene::OnStart() {
     menuContainer->SetActive(false);
     playBtn->SetActive(false);
-    loadingText->AddText().SetText(LoadingTextFor(DeviceLocale::Get()));
+    const DeviceLanguage device = DeviceLocale::Get();
+    loadingText->AddText().SetText(LoadingTextFor(device));
+    // The loading text reads in the device's script, so every label here takes that language's font.
+    if (const std::string font = LanguageFontFor(device, StaticData::isMalay); !font.empty())
+        for (const auto& root : gameObject().scene()->roots())
+            VisitTree(*root, [&font](SceneObject& object) {
+                if (TextLabel* label = object.text()) label->SetFont(font);
+                return TreeStep::Continue;
+            });
     if (PrefsStore::HasKey("tutorial")) StartSequence(ShowMainMenu());
     else StartSequence(LaunchMainScene(false));
 }

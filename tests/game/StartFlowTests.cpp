@@ -2,6 +2,7 @@
 // tutorial, or the title animation and the Play button) and the way into the game scene.
 
 #include "GameSceneFixture.h"
+#include "DeviceLanguageEngine.h"
 #include "StartScene.h"
 
 namespace {
@@ -98,3 +99,29 @@ TEST_F(StartFlowTest, AfterTheTutorialTheTitlePlaysItsAnimationAndThePlayButtonO
 }
 
 }  // namespace
+
+// The loading text reads in the device's script, so the title draws it (and its other labels) in
+// the font of the device's language; a Thai or Japanese device must not see empty boxes.
+TEST_F(StartFlowTest, TheTitleDrawsItsTextsInTheDeviceLanguagesFont) {
+    struct Case {
+        const char* tag;
+        const char* text;
+        const char* font;
+    };
+    const Case cases[] = {
+        {"ja", "読み込み中。。。", "fonts/NotoSansCJKjp-Bold.otf"},
+        {"th", "กำลังโหลด ...", "fonts/NotoSansThai-Bold.ttf"},
+        {"zh-TW", "加載請稍候...", "fonts/NotoSansCJKtc-Bold.otf"},
+        {"en", "Loading...", "fonts/NotoSans-Bold.ttf"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        DeviceLocale::Override(c.tag);
+        PrepareStore();
+        StartScene& title = StartTitle();
+        ASSERT_NE(title.loadingText->text(), nullptr);
+        EXPECT_EQ(title.loadingText->text()->text(), c.text) << c.tag;
+        EXPECT_EQ(title.loadingText->text()->font(), c.font) << c.tag;
+        EXPECT_EQ(SceneManager::active().Find("zeltoText")->text()->font(), c.font) << c.tag;
+    }
+}
