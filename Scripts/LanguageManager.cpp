@@ -59,9 +59,7 @@ void WriteLabels(Scene& scene, const LanguageTexts& language) {
 }  // namespace
 
 void LanguageManager::OnCreate() {
-    std::string json;
-    std::vector<LanguageTexts> table;
-    if (Content::ReadAll(kTablePath, json)) table = ReadLanguageTable(json);
+    const std::vector<LanguageTexts>& table = ShippedLanguageTable();
     if (table.empty()) {
         Log::Info(std::string("language: the texts table ") + Content::Where(kTablePath) +
                   " cannot be read; English it is");

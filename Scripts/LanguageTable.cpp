@@ -1,9 +1,11 @@
 #include "LanguageTable.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Content.h"
 #include "Json.h"
+#include "Settings.h"
 
 namespace {
 constexpr std::string_view kEnglish = "en";
@@ -49,9 +51,18 @@ const LanguageTexts& ChooseLanguage(const std::vector<LanguageTexts>& table, con
     return *english;
 }
 
+const std::vector<LanguageTexts>& ShippedLanguageTable() {
+    static std::vector<LanguageTexts> table;
+    static std::optional<std::string> readFrom;
+    if (readFrom != Settings::contentDir()) {
+        std::string json;
+        table = Content::ReadAll("texts/languages.json", json) ? ReadLanguageTable(json) : std::vector<LanguageTexts>{};
+        readFrom = Settings::contentDir();
+    }
+    return table;
+}
+
 std::string LanguageFontFor(const DeviceLanguage& device, bool isMalay) {
-    std::string json;
-    if (!Content::ReadAll("texts/languages.json", json)) return {};
-    const std::vector<LanguageTexts> table = ReadLanguageTable(json);
+    const std::vector<LanguageTexts>& table = ShippedLanguageTable();
     return table.empty() ? std::string() : ChooseLanguage(table, device, isMalay).font;
 }

@@ -19,6 +19,10 @@ struct LanguageTexts {
 // Reads the table; an empty list when the text is not a table with at least the English texts.
 std::vector<LanguageTexts> ReadLanguageTable(std::string_view json);
 
+// The shipped table (content/texts/languages.json), read once per content folder: the title and the
+// game scene both look at it each time they load. Empty when it cannot be read.
+const std::vector<LanguageTexts>& ShippedLanguageTable();
+
 // The font of the language the device selects, from the shipped table; "" when the table cannot be
 // read (labels then keep the default font). For scenes that draw texts in the device's language
 // without the game scene's table of texts, such as the title's loading text.
