@@ -50,13 +50,17 @@ void WriteLabels(Scene& scene, const LanguageTexts& language) {
                 object && object->text())
                 object->text()->SetText(text);
     }
+    DrawEveryLabelIn(scene, language.font);
+}
+}  // namespace
+
+void DrawEveryLabelIn(Scene& scene, const std::string& font) {
     for (const auto& root : scene.roots())
-        VisitTree(*root, [&language](SceneObject& object) {
-            if (TextLabel* label = object.text()) label->SetFont(language.font);
+        VisitTree(*root, [&font](SceneObject& object) {
+            if (TextLabel* label = object.text()) label->SetFont(font);
             return TreeStep::Continue;
         });
 }
-}  // namespace
 
 void LanguageManager::OnCreate() {
     const std::vector<LanguageTexts>& table = ShippedLanguageTable();

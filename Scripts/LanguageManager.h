@@ -7,6 +7,12 @@
 
 #include "Component.h"
 
+class Scene;
+
+// Every label of `scene`, hidden ones too, drawn in `font`: a scene shows the device's language in
+// one face, the one that has every glyph of that language.
+void DrawEveryLabelIn(Scene& scene, const std::string& font);
+
 class LanguageManager : public Component {
 public:
     std::string previousBest;

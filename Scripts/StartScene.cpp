@@ -4,6 +4,7 @@
 
 #include "BlockFlight.h"
 #include "DeviceLanguage.h"
+#include "LanguageManager.h"
 #include "LanguageTable.h"
 #include "LoadingText.h"
 #include "PrefsStore.h"
@@ -57,11 +58,7 @@ void StartScene::OnStart() {
     loadingText->AddText().SetText(LoadingTextFor(device));
     // The loading text reads in the device's script, so every label here takes that language's font.
     if (const std::string font = LanguageFontFor(device, StaticData::isMalay); !font.empty())
-        for (const auto& root : gameObject().scene()->roots())
-            VisitTree(*root, [&font](SceneObject& object) {
-                if (TextLabel* label = object.text()) label->SetFont(font);
-                return TreeStep::Continue;
-            });
+        DrawEveryLabelIn(*gameObject().scene(), font);
     if (PrefsStore::HasKey("tutorial")) StartSequence(ShowMainMenu());
     else StartSequence(LaunchMainScene(false));
 }

@@ -61,9 +61,7 @@ TEST(BackKeyRun, AnOpenStatisticsPanelIsClosedWithoutOpeningThePauseMenu) {
 
 TEST(BackKeyRun, TheRatePromptClosesOnlyThroughItsStars) {
     RunFolder folder;
-    Json prefs = e2e::records::PrefsWith("");
-    prefs["ratecalls"] = 9;
-    folder.WritePrefs(prefs);
+    folder.WritePrefs(e2e::records::PrefsWithTheRatePromptDue());
     RunResult run = folder.Run(
         e2e::records::kToTheGame + "wait 0.4\n"
         "back\nwait 0.5\ndump prompt.json\ntap ChoseStarRating(2)\ntap ConfirmRating\nwait 0.2\n"

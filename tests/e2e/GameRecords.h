@@ -43,4 +43,11 @@ inline Json PrefsWith(const std::string& currentGame) {
     return prefs;
 }
 
+// No saved game, and the next fresh game is the tenth since the last rate prompt: it asks.
+inline Json PrefsWithTheRatePromptDue() {
+    Json prefs = PrefsWith("");
+    prefs["ratecalls"] = 9;
+    return prefs;
+}
+
 }  // namespace e2e::records

@@ -18,9 +18,7 @@ std::vector<std::string> UrlsOpenedInRun(const RunResult& run) {
 
 TEST(RatePromptRun, EveryStarTheConfirmButtonAndThePrivacyLinkAnswerATap) {
     RunFolder folder;
-    Json prefs = e2e::records::PrefsWith("");
-    prefs["ratecalls"] = 9;
-    folder.WritePrefs(prefs);
+    folder.WritePrefs(e2e::records::PrefsWithTheRatePromptDue());
     RunResult run = folder.Run(
         e2e::records::kToTheGame + "wait 0.4\n"
         "tap ChoseStarRating(1)\ntap ChoseStarRating(2)\ntap ChoseStarRating(3)\ntap ChoseStarRating(4)\n"
