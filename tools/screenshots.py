@@ -68,11 +68,14 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--out", default="shots")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--lang", action="append", help="only these languages (repeatable)")
+    parser.add_argument("--size", action="append", help="only these sizes (repeatable)")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
-    jobs = [(lang, size, scene) for lang in LANGUAGES for size in SIZES for scene in SCENES]
+    jobs = [(lang, size, scene) for lang in args.lang or LANGUAGES for size in args.size or SIZES
+            for scene in SCENES]
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for lang, scene, size, code, stderr in pool.map(lambda j: shoot(binary, out, *j), jobs):
