@@ -83,6 +83,7 @@ void GameManager::FindSceneReferences() {
     waveCurve = scene.curve("waveCurve");
     bounceCurve = scene.curve("bounceCurve");
     FindPanelReferences();
+    FindWoodReferences();
 }
 
 void GameManager::RegisterHandlers() {

@@ -263,6 +263,22 @@ public:
     std::string woodyCube;
     Color woodyColor;
     std::array<Color, 2> baseColorCell{};
+
+    // --- Wood theme: the pictures, and the images and labels SetWoody dresses with them
+    std::string woodyBG, bg3, bg4, woodyBorder, woodyHole, woodyPanel, woodyCircle;
+    Image* bgImg = nullptr;
+    std::array<Image*, 3> bottomBoxes{};
+    Image* mainBoard = nullptr;
+    Image* boardBorder = nullptr;
+    std::array<Image*, 2> woodyHoles{};
+    Image* topPanel = nullptr;
+    Image* topPanelTuto = nullptr;
+    Image* settingsImg = nullptr;
+    Image* cupImg = nullptr;
+    std::array<TextLabel*, 4> woodyTexts{};
+    Image* lostWoodyContainer = nullptr;
+    Image* restartBtnWoody = nullptr;
+    std::array<Image*, 3> settingsImgs{};
     Curve poofCurve;
     Curve waveCurve;
 
@@ -317,6 +333,11 @@ private:
     Image& NeedImage(std::string_view name);
     void FindSceneReferences();
     void FindPanelReferences();
+    void FindWoodReferences();
+    // The image or label of the object the scene's "woodTargets" names for `field` (its index-th
+    // name when it names several); a scene naming none means the object called after the field.
+    Image& NeedWoodImage(std::string_view field, std::size_t index = 0);
+    TextLabel& NeedWoodLabel(std::string_view field, std::size_t index);
     void RegisterHandlers();
 
     // Drag and drop, step by step.

@@ -11,16 +11,18 @@ void GameManager::SetBoxesTouchZone() {
     const float hb = bottomContainer->size().y;
     const float hs = boxesContainer->size().y;
     const float s = boxes[1]->size().x;
-    const float bottomEdge = -UiSpace::kHeight / 2;
+    // The hand stands on the bottom of the screen's safe area, centred in it.
+    const Vec2 at = bottomContainer->rect().anchoredPosition;
+    const float bottomEdge = -UiSpace::kHeight / 2 + at.y;
     yBox = {hb + bottomEdge - hs, hb + bottomEdge};
-    xBoxes[0] = {-w / 2, s - w / 2};
-    xBoxes[1] = {-s / 2, s / 2};
-    xBoxes[2] = {w / 2 - s, w / 2};
+    xBoxes[0] = {at.x - w / 2, at.x + s - w / 2};
+    xBoxes[1] = {at.x - s / 2, at.x + s / 2};
+    xBoxes[2] = {at.x + w / 2 - s, at.x + w / 2};
 }
 
 void GameManager::LayOutForScreen() {
     screenSizeUI = UiSpace::size();
-    boardPadding = {0, -board->rect().anchoredPosition.y};
+    boardPadding = board->rect().anchoredPosition * -1;
     SetBoxesTouchZone();
 }
 

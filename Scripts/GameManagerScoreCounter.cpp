@@ -10,15 +10,6 @@
 #include "Time.h"
 
 namespace {
-TextLabel* FirstLabel(SceneObject& root) {
-    TextLabel* found = nullptr;
-    VisitTree(root, [&found](SceneObject& object) {
-        found = object.text();
-        return found ? TreeStep::Stop : TreeStep::Continue;
-    });
-    return found;
-}
-
 // Written without building a string: the counter writes a number every 0.1 s.
 void SetScoreNumber(TextLabel& label, int value) {
     char digits[16];
@@ -71,7 +62,7 @@ void GameManager::TextPraise(const std::string& str) {
     isTextPraising = true;
     SendConfettis(true);
     sound->PlaySound("gong", 0.5f);
-    if (TextLabel* label = FirstLabel(*textPraiseContainer)) label->SetText(str);
+    if (TextLabel* label = FirstTextLabel(*textPraiseContainer)) label->SetText(str);
     StartSequence(ShowTextPraise());
 }
 

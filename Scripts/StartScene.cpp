@@ -49,6 +49,28 @@ void StartScene::OnCreate() {
     if (!sound) sound = &soundHolder.AddComponent<SoundManager>();
     RegisterHandler("StartGame", [this] { StartGame(); });
     loadingText->SetActive(true);
+
+    woodyBlock = scene.picture("woodyBlock");
+    woodyPanel = scene.picture("woodyPanel");
+    woodyCircle = scene.picture("woodyCircle");
+    woodyColor = scene.color("woodyColor");
+    blockImgs.clear();
+    for (SceneObject* block : NeedList("blockImgs")) blockImgs.push_back(&block->AddImage());
+    topPannel = &Need("topPannel").AddImage();
+    playBtnImg = &playBtn->AddImage();
+    woodyBG = &Need("woodyBG");
+    nonWoodyBg = &Need("nonWoodyBg");
+    SetWoody();
+}
+
+void StartScene::SetWoody() {
+    woodyBG->SetActive(true);
+    nonWoodyBg->SetActive(false);
+    for (Image* block : blockImgs) block->picture = woodyBlock;
+    topPannel->picture = woodyPanel;
+    playBtnImg->picture = woodyCircle;
+    for (SceneObject* title : {puzzleText, zeltoText, loadingText}) title->AddText().SetColor(woodyColor);
+    if (playBtn->childCount() > 0) playBtn->child(0).AddImage().color = woodyColor;
 }
 
 void StartScene::OnStart() {

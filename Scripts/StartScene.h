@@ -3,6 +3,7 @@
 // game scene; anyone else sees the title slide in, a finger lay a piece on a small board whose
 // blocks then fly off, and the Play button.
 
+#include <string>
 #include <vector>
 
 #include "Component.h"
@@ -40,10 +41,21 @@ public:
     Curve playBtnAC;
     SoundManager* sound = nullptr;
 
+    // The wood theme: the pictures and colour, and what they dress.
+    std::string woodyBlock, woodyPanel, woodyCircle;
+    Color woodyColor;
+    std::vector<Image*> blockImgs;
+    Image* topPannel = nullptr;
+    Image* playBtnImg = nullptr;
+    SceneObject* woodyBG = nullptr;
+    SceneObject* nonWoodyBg = nullptr;
+
 private:
     SceneObject& Need(const std::string& name);
     // The objects named by the scene's list `listName`.
     std::vector<SceneObject*> NeedList(const char* listName);
+    // Dresses the title in the wood pictures and colour, whatever the scene's editor gave it.
+    void SetWoody();
     // Stands in for the block flight until the game's own flight is shared with the title scene:
     // the block fades out where it is.
 };

@@ -2,7 +2,7 @@
 // Puts every engine service back as a fresh process starts it, so that no test sees what another
 // left behind: scenes, objects and sequences ended; the clock at zero; no touch; the random
 // stream of seed 0; the wall clock; the device's own language; no HTTP client; no save still on
-// its way to a data folder the test is about to remove. Fixtures call it
+// its way to a data folder the test is about to remove; all of the screen safe. Fixtures call it
 // before and after each test; the screen and the content folder are theirs to choose.
 
 #include "DeviceLanguage.h"
@@ -17,6 +17,7 @@
 #include "InputEngine.h"
 #include "LocalClockEngine.h"
 #include "PrefsStoreEngine.h"
+#include "SafeArea.h"
 #include "TimeEngine.h"
 
 inline void ResetEngine() {
@@ -28,4 +29,5 @@ inline void ResetEngine() {
     LocalClock::UseWallClock();
     DeviceLocale::Override("");
     Http::SetClient(nullptr);
+    Screen::SetSafeAreaSource(Screen::WholeScreen);
 }

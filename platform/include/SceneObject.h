@@ -215,4 +215,7 @@ bool VisitTree(SceneObject& root, F&& visit) {
     return false;
 }
 
+// The first text label on `root` or below it, in drawing order; nullptr when there is none.
+TextLabel* FirstTextLabel(SceneObject& root);
+
 // AddComponent and GetComponent are defined in Component.h.

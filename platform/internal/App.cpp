@@ -108,6 +108,7 @@ bool Application::Start(std::string& error) {
     if (!options_.caFile.empty()) Settings::SetCaBundle(options_.caFile);
     httpLimits.caBundle = Settings::caBundle();
     InstallBackends(options_.headless ? HeadlessBackends() : DeviceBackends(), httpLimits);
+    if (options_.safeInsets) Screen::SetFixedInsets(*options_.safeInsets);
     if (!PrefsStore::Open(dataDir)) {
         error = "cannot keep the game's data in '" + dataDir + "'";
         return false;

@@ -22,6 +22,19 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
     return true;
 }
 
+bool ParseInsets(std::string_view text, Screen::PixelInsets& insets) {
+    int* const fields[] = {&insets.top, &insets.bottom, &insets.left, &insets.right};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t slash = i < 3 ? text.find('/') : text.size();
+        if (slash == std::string_view::npos) return false;
+        std::int64_t v = 0;
+        if (!NumberText::ToInt64(text.substr(0, slash), v) || v < 0 || v > kMaxScreenSide) return false;
+        *fields[i] = static_cast<int>(v);
+        text.remove_prefix(i < 3 ? slash + 1 : slash);
+    }
+    return true;
+}
+
 // Checks the value of one known option and stores it; false with `error` set when it is bad.
 bool ParseValue(std::string_view option, const std::string& value, AppOptions& out, std::string& error) {
     auto bad = [&](const char* expected) {
@@ -36,6 +49,10 @@ bool ParseValue(std::string_view option, const std::string& value, AppOptions& o
         out.dt = static_cast<float>(dt);
     } else if (option == "--screen") {
         if (!ParseScreen(value, out.screenWidth, out.screenHeight)) return bad("WIDTHxHEIGHT in pixels");
+    } else if (option == "--safe-insets") {
+        Screen::PixelInsets insets;
+        if (!ParseInsets(value, insets)) return bad("TOP/BOTTOM/LEFT/RIGHT in pixels");
+        out.safeInsets = insets;
     } else if (option == "--now") {
         LocalDateTime now;
         if (!LocalClock::Parse(value.c_str(), now)) return bad("YYYY-MM-DDTHH:MM:SS");
@@ -65,7 +82,7 @@ bool ParseValue(std::string_view option, const std::string& value, AppOptions& o
 }
 
 bool TakesValue(std::string_view option) {
-    for (std::string_view known : {"--dt", "--screen", "--data-dir", "--lang", "--now", "--seed", "--score-server",
+    for (std::string_view known : {"--dt", "--screen", "--safe-insets", "--data-dir", "--lang", "--now", "--seed", "--score-server",
                                    "--ca-file", "--content-dir", "--script", "--trace"})
         if (option == known) return true;
     return false;
@@ -105,6 +122,7 @@ const char* AppUsage() {
            "  --headless               no window and no sound device; frames run back to back\n"
            "  --dt SECONDS             frame duration (default 1/60; a window measures it otherwise)\n"
            "  --screen WxH             screen size in pixels (default 1080x1920 headless, 540x960 windowed)\n"
+           "  --safe-insets T/B/L/R    the screen's unsafe margins in pixels (a notch, the gesture bar)\n"
            "  --data-dir DIR           folder of prefs.json\n"
            "  --lang TAG               device language, e.g. fr, pt-BR, zh-Hant\n"
            "  --now YYYY-MM-DDTHH:MM:SS  local date and time at start\n"

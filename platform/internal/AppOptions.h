@@ -6,12 +6,14 @@
 #include <string>
 
 #include "LocalClock.h"
+#include "SafeArea.h"
 
 struct AppOptions {
     bool headless = false;
     std::optional<float> dt;  // fixed frame duration; unset: 1/60 headless, measured in a window
     int screenWidth = 0;      // 0: the mode's default size
     int screenHeight = 0;
+    std::optional<Screen::PixelInsets> safeInsets;  // unset: the platform's own safe area
     std::string dataDir;      // empty: the platform's folder for app data
     std::string lang;
     std::optional<LocalDateTime> now;

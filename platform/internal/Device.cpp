@@ -1,5 +1,7 @@
 #include "Device.h"
 
+#include <algorithm>
+
 #include "SafeArea.h"
 #include "ScreenEngine.h"
 
@@ -8,6 +10,7 @@ struct ScreenState {
     int width = 0;
     int height = 0;
     Screen::SafeAreaSource safeArea = Screen::WholeScreen;
+    Screen::PixelInsets fixedInsets;
 };
 
 ScreenState& screen() {
@@ -27,6 +30,16 @@ void SetSize(int width, int height) {
 }
 
 void SetSafeAreaSource(SafeAreaSource source) { screen().safeArea = source; }
+
+void SetFixedInsets(PixelInsets insets) {
+    screen().fixedInsets = insets;
+    screen().safeArea = [](int width, int height) {
+        const PixelInsets& in = screen().fixedInsets;
+        return PixelRect{static_cast<float>(in.left), static_cast<float>(in.bottom),
+                         static_cast<float>(std::max(0, width - in.left - in.right)),
+                         static_cast<float>(std::max(0, height - in.top - in.bottom))};
+    };
+}
 
 PixelRect WholeScreen(int width, int height) { return {0, 0, static_cast<float>(width), static_cast<float>(height)}; }
 }  // namespace Screen

@@ -138,6 +138,15 @@ SceneObject* SceneObject::FindDescendant(std::string_view name) {
     return found;
 }
 
+TextLabel* FirstTextLabel(SceneObject& root) {
+    TextLabel* found = nullptr;
+    VisitTree(root, [&found](SceneObject& object) {
+        found = object.text();
+        return found ? TreeStep::Stop : TreeStep::Continue;
+    });
+    return found;
+}
+
 Vec2 SceneObject::ParentSize() const { return parent_ ? parent_->size() : UiSpace::size(); }
 
 // In the parent's local space (origin at the parent's pivot); a root's parent is the screen,

@@ -17,7 +17,7 @@ std::vector<bool> BackPresses(const RunResult& run) {
     return toHost;
 }
 
-bool PauseMenuShown(const Json& dump) { return dump.is_object() && dump["texts"].contains("resumeIcon"); }
+bool PauseMenuShown(const Json& dump) { return dump.is_object() && dump["texts"].contains("PrivacyPolicy"); }
 
 TEST(BackKeyRun, OnTheTitleSceneItLeavesToTheHostAsClosingTheWindowDoes) {
     RunFolder folder;

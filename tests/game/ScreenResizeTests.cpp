@@ -6,6 +6,7 @@
 
 #include "GameSceneFixture.h"
 #include "platform/EngineFixture.h"
+#include "SafeArea.h"
 #include "ScreenEngine.h"
 
 namespace {
@@ -203,4 +204,65 @@ TEST_F(GameSceneTest, APressAndReleaseAtTheTopOfASlotLaysNothing) {
                     for (int y = 0; y < 10; ++y) laid += gm.grid[x][y] != 0 ? 1 : 0;
                 EXPECT_EQ(laid, 0) << where;
             }
+}
+
+// A notch, rounded corners or the gesture bar cover the screen's edges: the header stays below the
+// top margin, the hand above the bottom one, both inside the side margins; the board between them
+// gives up what the margins take, so a piece lifted from the top of a slot is still held below it;
+// and every slot is touched where it is drawn.
+TEST_F(GameSceneTest, HeaderAndHandStayInsideTheSafeAreaAndTheSlotsStillWork) {
+    struct Case {
+        int width, height;
+        ::Screen::PixelInsets insets;
+    };
+    const Case cases[] = {
+        {1080, 2520, {140, 90, 0, 0}},  // a tall phone: notch and gesture bar
+        {1536, 2048, {60, 40, 0, 0}},   // a tablet's status and navigation bars
+        {1080, 1920, {0, 0, 90, 40}},   // rounded corners on the sides only
+    };
+    for (const Case& c : cases) {
+        const ::Screen::PixelInsets in = c.insets;
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", insets " + std::to_string(in.top) +
+                     "/" + std::to_string(in.bottom) + "/" + std::to_string(in.left) + "/" + std::to_string(in.right));
+        Restart();
+        Screen::SetSize(c.width, c.height);
+        Screen::SetFixedInsets(in);
+        PrepareStore(SavedGame(0, kEmpty, {2, 2, 2}));  // three rows high: the tallest lift
+        GameManager& gm = StartGame();
+        const auto w = static_cast<float>(c.width);
+        const auto h = static_cast<float>(c.height);
+        const float slack = 0.5f;  // pixels
+
+        const SceneObject& header = ShownObject("topPanel");
+        EXPECT_LE(PixelsAt(header, {0.5f, 1}).y, h - static_cast<float>(in.top) + slack);
+        EXPECT_GE(PixelsAt(header, {0, 0.5f}).x, static_cast<float>(in.left) - slack);
+        EXPECT_LE(PixelsAt(header, {1, 0.5f}).x, w - static_cast<float>(in.right) + slack);
+        const SceneObject& board = ShownObject("board");
+        EXPECT_LE(PixelsAt(board, {0.5f, 1}).y, PixelsAt(header, {0.5f, 0}).y + slack) << "the board under the header";
+        for (const char* name : {"box0", "box1", "box2"}) {
+            const SceneObject& box = ShownObject(name);
+            EXPECT_GE(PixelsAt(box, {0.5f, 0}).y, static_cast<float>(in.bottom) - slack) << name;
+            EXPECT_GE(PixelsAt(box, {0, 0.5f}).x, static_cast<float>(in.left) - slack) << name;
+            EXPECT_LE(PixelsAt(box, {1, 0.5f}).x, w - static_cast<float>(in.right) + slack) << name;
+        }
+
+        // The controller finds a shown cell's centre where it is shown, in the corners too.
+        for (CellCoord cell : {CellCoord{0, 0}, CellCoord{9, 0}, CellCoord{0, 9}, CellCoord{9, 9}}) {
+            const Vec2 shown = board.LocalToScreen(ShownCellCentre(board, cell.x, cell.y));
+            EXPECT_TRUE(Near(shown + gm.boardPadding, gm.CellCentre(cell.x, cell.y))) << "cell " << cell.x << "," << cell.y;
+        }
+
+        for (int slot = 0; slot < 3; ++slot) {
+            const char* names[] = {"box0", "box1", "box2"};
+            for (Vec2 fraction : {Vec2{0.05f, 0.5f}, Vec2{0.95f, 0.03f}, Vec2{0.5f, 0.995f}}) {
+                const Vec2 at = PixelsAt(ShownObject(names[slot]), fraction);
+                Press(at);
+                ASSERT_TRUE(gm.touchedPiece) << "slot " << slot << " at " << fraction.x << ", " << fraction.y;
+                EXPECT_EQ(gm.checkBoxTouch, slot);
+                Release(at);
+                RunFrames(1);
+                EXPECT_TRUE(gm.boxHasPiece[static_cast<std::size_t>(slot)]) << "a press and release lays nothing";
+            }
+        }
+    }
 }
