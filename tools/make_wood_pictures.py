@@ -446,6 +446,26 @@ def icon_pause():
     return image
 
 
+def icon_close():
+    image, draw = icon_canvas()
+    width = int(0.15 * ICON * SS)
+    for a, b in (((0.27, 0.27), (0.73, 0.73)), ((0.73, 0.27), (0.27, 0.73))):
+        draw.line(points([a, b]), fill=255, width=width)
+        for x, y in points([a, b]):
+            draw.ellipse([x - width / 2, y - width / 2, x + width / 2, y + width / 2], fill=255)
+    return image
+
+
+def icon_confirm():
+    image, draw = icon_canvas()
+    width = int(0.15 * ICON * SS)
+    pts = points([(0.22, 0.52), (0.42, 0.72), (0.79, 0.3)])
+    draw.line(pts, fill=255, width=width, joint="curve")
+    for x, y in pts:
+        draw.ellipse([x - width / 2, y - width / 2, x + width / 2, y + width / 2], fill=255)
+    return image
+
+
 def icon_play():
     image, draw = icon_canvas()
     rounded_polygon(draw, [(0.33, 0.22), (0.33, 0.78), (0.8, 0.5)], 255, 0.09)
@@ -646,6 +666,8 @@ def mask_icon(image):
 ICONS = {
     "pause": lambda: mask_icon(icon_pause()),
     "play": lambda: mask_icon(icon_play()),
+    "close": lambda: mask_icon(icon_close()),
+    "confirm": lambda: mask_icon(icon_confirm()),
     "soundOn": lambda: mask_icon(icon_sound(True)),
     "soundOff": lambda: mask_icon(icon_sound(False)),
     "musicOn": lambda: mask_icon(icon_music(True)),
