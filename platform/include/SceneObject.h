@@ -56,6 +56,9 @@ public:
     void SetFont(std::string path);
     // Width in UI units that the current text needs at the current font size.
     float preferredWidth() const;
+    // The scale at which the current text is drawn in a label `width` units wide: 1 when it fits,
+    // less when it would overflow, so that long words in some languages stay inside their button.
+    float FitScale(float width) const;
     // Bumped whenever anything that changes the rendered picture changes; the renderer keys its
     // texture cache on it, so a label is rasterised only when it really changed.
     std::uint64_t version() const { return version_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "Device.h"
@@ -14,6 +15,18 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f
 
 Vec2 AlongAxes(Vec2 axisX, Vec2 axisY, Vec2 p) { return axisX * p.x + axisY * p.y; }
 
+// The wood pictures' borders are drawn at this many UI units per picture pixel whatever the size of
+// their rectangle, so a rim is as wide on a small button as on a large panel. At this scale the
+// typical panels (about 420 x 300 units from a 384 pixel picture) keep the rims they had stretched
+// whole, and a 100 unit high panel button still holds its two 64 pixel borders unshrunk.
+constexpr float kBorderUnitsPerPixel = 0.75f;
+
+// How far borders `pixels` wide in all may be scaled to fit in `length` units.
+float FitAcross(float length, int pixels) {
+    return pixels > 0 ? length / static_cast<float>(pixels) : std::numeric_limits<float>::infinity();
+}
+
+bool SameSrc(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool SameDst(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool SameTint(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
@@ -38,14 +51,14 @@ void SceneRenderer::Render() {
     for (const Quad& q : quads_) {
         SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
         SDL_SetTextureAlphaMod(q.texture, q.color.a);
-        SDL_RenderCopyExF(target_, q.texture, nullptr, &q.dst, q.angle, nullptr, q.flip);
+        SDL_RenderCopyExF(target_, q.texture, &q.src, &q.dst, q.angle, nullptr, q.flip);
     }
     drawnValid_ = true;
 }
 
 bool SceneRenderer::SameQuads(const std::vector<Quad>& a, const std::vector<Quad>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Quad& x, const Quad& y) {
-        return x.texture == y.texture && SameDst(x.dst, y.dst) && x.angle == y.angle && x.flip == y.flip &&
+        return x.texture == y.texture && SameSrc(x.src, y.src) && SameDst(x.dst, y.dst) && x.angle == y.angle && x.flip == y.flip &&
                SameTint(x.color, y.color);
     });
 }
@@ -82,24 +95,64 @@ void SceneRenderer::Walk(SceneObject& object, const Placement* parent) {
 
     // A rectangle pulled inside out (a banner opening from below nothing) shows nothing of its own.
     const bool drawsItself = here.size.x >= 0 && here.size.y >= 0;
-    if (const Image* image = drawsItself ? object.image() : nullptr) {
-        const Vec2 centre = (Vec2{0.5f, 0.5f} - here.pivot) * here.size;
-        AddQuad(PictureOf(*image), here, centre, here.size, image->color);
-    }
+    if (const Image* image = drawsItself ? object.image() : nullptr) AddPicture(PictureOf(*image), here, image->color);
     if (const TextLabel* label = drawsItself ? object.text() : nullptr) AddText(object, *label, here);
     for (std::size_t i = 0; i < object.childCount(); ++i) Walk(object.child(i), &here);
 }
 
-SDL_Texture* SceneRenderer::PictureOf(const Image& image) {
+const SceneRenderer::Picture& SceneRenderer::PictureOf(const Image& image) {
     const std::size_t i = nextPictureSlot_++;
     if (i < pictureSlots_.size()) {
         PictureSlot& slot = pictureSlots_[i];
-        if (slot.image == &image && slot.path == image.picture) return slot.texture;
-        slot = {&image, image.picture, pictures_.Get(image.picture)};
-        return slot.texture;
+        if (slot.image != &image || slot.path != image.picture) slot = {&image, image.picture, Resolve(image.picture)};
+        return slot.picture;
     }
-    pictureSlots_.push_back({&image, image.picture, pictures_.Get(image.picture)});
-    return pictureSlots_.back().texture;
+    pictureSlots_.push_back({&image, image.picture, Resolve(image.picture)});
+    return pictureSlots_.back().picture;
+}
+
+SceneRenderer::Picture SceneRenderer::Resolve(const std::string& path) {
+    Picture picture{pictures_.Get(path), 0, 0, slices_.Find(path)};
+    if (!picture.texture || SDL_QueryTexture(picture.texture, nullptr, nullptr, &picture.width, &picture.height) != 0)
+        return {nullptr, 0, 0, nullptr};
+    // Borders that leave no middle to stretch (a picture that could not be loaded draws as one
+    // white pixel) cannot be kept: the picture is drawn whole.
+    const SliceBorders* b = picture.borders;
+    if (b && (b->left + b->right >= picture.width || b->bottom + b->top >= picture.height)) picture.borders = nullptr;
+    return picture;
+}
+
+void SceneRenderer::AddPicture(const Picture& picture, const Placement& placement, Color color) {
+    const Vec2 size = placement.size;
+    const Vec2 low = placement.pivot * size * -1;  // the rectangle's bottom left corner
+    const SliceBorders* b = picture.borders;
+    if (!b) {
+        AddQuad(picture.texture, {0, 0, picture.width, picture.height}, placement, low + size * 0.5f, size, color);
+        return;
+    }
+    // One scale for both ways, so that corners shrunk into a thin rectangle stay round.
+    const float unitsPerPixel = std::min({kBorderUnitsPerPixel, FitAcross(size.x, b->left + b->right),
+                                          FitAcross(size.y, b->bottom + b->top)});
+    // Column and row edges, left to right and bottom to top: on the rectangle in its own units,
+    // and in the picture in pixels, whose rows count from the top.
+    const float xs[4] = {low.x, low.x + static_cast<float>(b->left) * unitsPerPixel,
+                         low.x + size.x - static_cast<float>(b->right) * unitsPerPixel, low.x + size.x};
+    const float ys[4] = {low.y, low.y + static_cast<float>(b->bottom) * unitsPerPixel,
+                         low.y + size.y - static_cast<float>(b->top) * unitsPerPixel, low.y + size.y};
+    const int columns[4] = {0, b->left, picture.width - b->right, picture.width};
+    const int rows[4] = {picture.height, picture.height - b->bottom, b->top, 0};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const Vec2 extent{xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            // A border of no width, or a middle squeezed out by borders shrunk to fit.
+            if (!(extent.x > 0) || !(extent.y > 0)) continue;
+            const SDL_Rect src{columns[column], rows[row + 1], columns[column + 1] - columns[column],
+                               rows[row] - rows[row + 1]};
+            if (src.w <= 0 || src.h <= 0) continue;
+            const Vec2 centre{(xs[column] + xs[column + 1]) / 2, (ys[row] + ys[row + 1]) / 2};
+            AddQuad(picture.texture, src, placement, centre, extent, color, Edges::OnWholePixels);
+        }
+    }
 }
 
 void SceneRenderer::AddText(SceneObject& object, const TextLabel& label, const Placement& placement) {
@@ -112,21 +165,23 @@ void SceneRenderer::AddText(SceneObject& object, const TextLabel& label, const P
     const LabelTexture* texture = labels_.Get(object, label, pixelSize);
     if (!texture) return;
 
-    // Back to UI units, undoing the rounding of the pixel size.
-    float unitsPerTexel = wanted / static_cast<float>(pixelSize) / pixelsPerUnit_;
-    Vec2 textSize{static_cast<float>(texture->width) * unitsPerTexel, static_cast<float>(texture->height) * unitsPerTexel};
     Vec2 size = placement.size;
+    // Back to UI units, undoing the rounding of the pixel size; a text too wide for its label is
+    // drawn smaller, from the same texture.
+    float unitsPerTexel = wanted / static_cast<float>(pixelSize) / pixelsPerUnit_ * label.FitScale(size.x);
+    Vec2 textSize{static_cast<float>(texture->width) * unitsPerTexel, static_cast<float>(texture->height) * unitsPerTexel};
     Vec2 pivot = placement.pivot;
     float left = -pivot.x * size.x;
     float centreX = label.align() == TextAlign::Left    ? left + textSize.x / 2
                     : label.align() == TextAlign::Right ? left + size.x - textSize.x / 2
                                                         : left + size.x / 2;
     float centreY = (0.5f - pivot.y) * size.y;
-    AddQuad(texture->texture, placement, {centreX, centreY}, textSize, label.color());
+    AddQuad(texture->texture, {0, 0, texture->width, texture->height}, placement, {centreX, centreY}, textSize,
+            label.color());
 }
 
-void SceneRenderer::AddQuad(SDL_Texture* texture, const Placement& placement, Vec2 localCentre, Vec2 localSize,
-                            Color color) {
+void SceneRenderer::AddQuad(SDL_Texture* texture, SDL_Rect src, const Placement& placement, Vec2 localCentre,
+                            Vec2 localSize, Color color, Edges edges) {
     float a = color.a * placement.alpha;
     if (!texture || !(a > 0)) return;
     Vec2 scale = placement.scale;
@@ -136,8 +191,16 @@ void SceneRenderer::AddQuad(SDL_Texture* texture, const Placement& placement, Ve
     Vec2 centre = UiSpace::ToPixels(placement.origin + AlongAxes(placement.axisX, placement.axisY, localCentre));
     // Pixels count from the bottom; SDL counts rows from the top.
     SDL_FRect dst{centre.x - w / 2, screenHeight_ - centre.y - h / 2, w, h};
+    // The software renderer cuts a rectangle's place and size to whole pixels each on its own, which
+    // opens a pixel's gap between pieces meeting in between; on whole pixels they meet exactly.
+    if (edges == Edges::OnWholePixels && std::fmod(placement.rotation, 360.0f) == 0) {
+        const float left = std::round(dst.x);
+        const float top = std::round(dst.y);
+        dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+        if (!(dst.w > 0) || !(dst.h > 0)) return;
+    }
     int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     // UI rotation is counter-clockwise; SDL turns clockwise on screen.
-    quads_.push_back({texture, dst, -static_cast<double>(placement.rotation), static_cast<SDL_RendererFlip>(flip),
+    quads_.push_back({texture, src, dst, -static_cast<double>(placement.rotation), static_cast<SDL_RendererFlip>(flip),
                       {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(a)}});
 }

@@ -12,6 +12,7 @@
 
 #include "LabelTextures.h"
 #include "Math.h"
+#include "PictureSlices.h"
 #include "PictureTextures.h"
 
 class SceneObject;
@@ -20,7 +21,8 @@ struct Image;
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(SDL_Renderer* target) : target_(target), pictures_(target), labels_(target) {}
+    explicit SceneRenderer(SDL_Renderer* target)
+        : target_(target), pictures_(target), labels_(target), slices_(PictureSlices::Load()) {}
 
     // Works out what the screen shows now; true when that differs from what was last drawn.
     bool Prepare();
@@ -44,31 +46,51 @@ private:
     };
     struct Quad {
         SDL_Texture* texture;
+        SDL_Rect src;  // the part of the texture drawn, in its pixels
         SDL_FRect dst;
         double angle;
         SDL_RendererFlip flip;
         SDL_Color color;
     };
 
+    // A picture as the walk draws it: its texture, size in pixels, and borders when it stretches
+    // like a frame.
+    struct Picture {
+        SDL_Texture* texture;
+        int width;
+        int height;
+        const SliceBorders* borders;  // nullptr: drawn whole
+    };
+
     void Walk(SceneObject& object, const Placement* parent);
+    // Adds the picture over the placement's whole rectangle: in one quad, or in nine that keep its
+    // borders at one size.
+    void AddPicture(const Picture& picture, const Placement& placement, Color color);
     void AddText(SceneObject& object, const TextLabel& label, const Placement& placement);
-    // Adds `texture` over the part of the rectangle centred at `localCentre` (its own units, origin
-    // at its pivot) and `localSize` big, with the placement's scale, rotation and flips.
-    void AddQuad(SDL_Texture* texture, const Placement& placement, Vec2 localCentre, Vec2 localSize, Color color);
+    // Where a quad's edges may fall: anywhere, or (unless it is turned) on whole pixels, so that
+    // the pieces of one picture meet without a seam.
+    enum class Edges { AsPlaced, OnWholePixels };
+    // Adds the `src` part of `texture` over the part of the rectangle centred at `localCentre` (its
+    // own units, origin at its pivot) and `localSize` big, with the placement's scale, rotation and
+    // flips.
+    void AddQuad(SDL_Texture* texture, SDL_Rect src, const Placement& placement, Vec2 localCentre, Vec2 localSize,
+                 Color color, Edges edges = Edges::AsPlaced);
     static bool SameQuads(const std::vector<Quad>& a, const std::vector<Quad>& b);
-    // The texture of the next image of the walk, resolved by its path only when it is not the
+    // The picture of the next image of the walk, resolved by its path only when it is not the
     // image (and path) that came at the same point of the last frame's walk.
-    SDL_Texture* PictureOf(const Image& image);
+    const Picture& PictureOf(const Image& image);
+    Picture Resolve(const std::string& path);
 
     SDL_Renderer* target_;
     PictureTextures pictures_;
     LabelTextures labels_;
+    PictureSlices slices_;
     float pixelsPerUnit_ = 1;
     float screenHeight_ = 0;
     struct PictureSlot {
         const Image* image;
         std::string path;
-        SDL_Texture* texture;
+        Picture picture;
     };
     std::vector<PictureSlot> pictureSlots_;  // in walk order, as the last frame met the images
     std::size_t nextPictureSlot_ = 0;

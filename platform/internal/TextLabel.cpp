@@ -1,4 +1,7 @@
 #include "SceneObject.h"
+
+#include <algorithm>
+
 #include "TextMeasure.h"
 
 namespace {
@@ -36,4 +39,9 @@ float TextLabel::preferredWidth() const {
         measuredVersion_ = version_;
     }
     return measuredWidth_;
+}
+
+float TextLabel::FitScale(float width) const {
+    const float needed = preferredWidth();
+    return needed > width ? std::max(width, 0.0f) / needed : 1;
 }

@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Device.h"
 
@@ -69,6 +71,7 @@ TEST_F(RendererTest, AStillScreenIsNotDrawnAgainAndEveryVisibleChangeIs) {
         {"resized", [&] { square_->rect().sizeDelta = {90, 100}; }},
         {"colour", [&] { square_->image()->color = {0, 1, 0, 1}; }},
         {"picture", [&] { square_->image()->picture = "pictures/block.png"; }},
+        {"a framed picture", [&] { square_->image()->picture = "pictures/panel.png"; }},
         {"text", [&] { label_->SetText("13"); }},
         {"faded", [&] { panel_->AddFade().alpha = 0.5f; }},
         {"hidden", [&] { square_->SetActive(false); }},
@@ -127,5 +130,62 @@ TEST_F(RendererTest, ANestedTurnedSquareIsDrawnWhereTheObjectSaysItIs) {
     EXPECT_EQ(pixelAt(square_->LocalToScreen({0, 0})), 0xFF0000FFu) << "the square's centre";
     EXPECT_EQ(pixelAt(square_->LocalToScreen({12, -12})), 0xFF0000FFu) << "inside, near a corner";
     EXPECT_EQ(pixelAt(square_->LocalToScreen({40, 0})), 0x000000FFu) << "just beside it";
+}
+
+// Long words in some languages must not poke out of their buttons: a text wider than its label is
+// drawn smaller, uniformly, to the label's width; one that fits is drawn at its size.
+TEST_F(RendererTest, ATextTooWideForItsLabelIsDrawnNoWiderThanTheLabel) {
+    struct Case {
+        const char* text;
+        float width;
+        TextAlign align;
+    };
+    const Case cases[] = {
+        {"Tap to continue the game", 200, TextAlign::Center},
+        {"Log in to see your friends", 260, TextAlign::Left},
+        {"Meilleurs scores du mois", 180, TextAlign::Right},
+        {"OK", 200, TextAlign::Center},
+        {"Best", 200, TextAlign::Left},
+    };
+    SceneObject& object = SceneManager::active().CreateObject("label");
+    object.rect().anchoredPosition = {20, 0};
+    TextLabel& label = object.AddText();
+    label.SetColor({1, 1, 1, 1});
+    label.SetFontSize(40);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(Screen::width()) * Screen::height());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label.SetText(c.text);
+        label.SetAlign(c.align);
+        object.rect().sizeDelta = {c.width, 60};
+        target_->Draw();
+        ASSERT_EQ(SDL_RenderReadPixels(target_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
+                                       Screen::width() * 4),
+                  0);
+        // The columns the text's ink covers, in pixels.
+        int inkLeft = Screen::width();
+        int inkRight = -1;
+        for (int row = 0; row < Screen::height(); ++row)
+            for (int x = 0; x < Screen::width(); ++x)
+                if ((pixels[static_cast<std::size_t>(row) * Screen::width() + x] >> 8) != 0) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x + 1);
+                }
+        ASSERT_LT(inkLeft, inkRight) << "the text is drawn";
+        const float ppu = UiSpace::pixelsPerUnit();
+        const float labelLeft = UiSpace::ToPixels(object.LocalToScreen({-c.width / 2, 0})).x;
+        const float labelRight = labelLeft + c.width * ppu;
+        const float needed = label.preferredWidth();
+        const float scale = label.FitScale(c.width);
+        if (needed <= c.width) {
+            EXPECT_EQ(scale, 1) << "a text that fits is drawn at its size";
+        } else {
+            EXPECT_FLOAT_EQ(scale, c.width / needed);
+        }
+        // Ink is a little narrower than the text's advance; a pixel of slack for the filtering.
+        EXPECT_GE(static_cast<float>(inkLeft), labelLeft - 1) << "nothing pokes out on the left";
+        EXPECT_LE(static_cast<float>(inkRight), labelRight + 1) << "nothing pokes out on the right";
+        EXPECT_GT(static_cast<float>(inkRight - inkLeft), 0.85f * needed * scale * ppu) << "drawn at the fitting scale";
+    }
 }
 }  // namespace
