@@ -266,10 +266,10 @@ def board():
     return c.finish(shade(wood, darkening), c.coverage(shape)), (border,) * 4
 
 
-FRAME_SIZE, FRAME_RAIL, FRAME_OPENING_RADIUS = 320, 44, 14
+FRAME_SIZE, FRAME_RAIL, FRAME_OPENING_RADIUS = 256, 30, 12
 # The frame is placed over the board grown by this much on every side, less than its rail, so its
 # inner edge lies over the board's edge and rounding never leaves a gap between the two.
-FRAME_PLACEMENT = 40
+FRAME_PLACEMENT = 26
 
 
 def frame():

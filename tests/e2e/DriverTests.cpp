@@ -128,14 +128,14 @@ TEST(Driver, TapFindsAButtonByItsNameOrByTheCallItIsBoundTo) {
 TEST(Driver, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
     // The game starts on a narrow 900 x 2000 screen (a board of 410 units) and is turned to
     // 1920 x 1080: the surface is then 1777.8 x 1000 units at 1.08 pixels a unit, the board 500
-    // wide at y = 110 (cells of 50) and the middle slot's zone centred at (0, -397.5). The square's
-    // first block sits at (-25, 25) in its piece; to land it on cell (1, 8), at (-175, -65) on the
-    // surface, the finger goes 160 units lower still: (-150, -250), pixel (798, 270).
+    // wide at y = 106 (cells of 50) and the middle slot's zone centred at (0, -397.5). The square's
+    // first block sits at (-25, 25) in its piece; to land it on cell (1, 8), at (-175, -69) on the
+    // surface, the finger goes 160 units lower still: (-150, -254), pixel (798, 265.7).
     RunFolder folder;
     folder.WritePrefs(e2e::records::PrefsWith(e2e::records::Record(0, e2e::records::kEmpty, "[4,18,4]")));
     RunResult run = folder.Run(e2e::records::kToTheGame + "screenshot narrow.png\n" +
                                    "resize 1920 1080\n"
-                                   "down 960 110.7\nmove 900 200\nmove 798 270\nmove 798 270\nup\n"
+                                   "down 960 110.7\nmove 900 200\nmove 798 265.7\nmove 798 265.7\nup\n"
                                    "frames 1\ndump laid.json\nscreenshot turned.png\n",
                                {"--score-server", "http://127.0.0.1:9", "--screen", "900x2000"});
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;

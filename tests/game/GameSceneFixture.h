@@ -1,7 +1,7 @@
 #pragma once
 // The real game scene of content/, run frame by frame with scripted touches, on a fresh
 // preferences store. The screen is 1080 x 2000 pixels, so the root surface is 540 x 1000 units and
-// the board 500 units wide (cellWidth 50) at y = 110.
+// the board 500 units wide (cellWidth 50) at y = 106.
 
 #include <gtest/gtest.h>
 

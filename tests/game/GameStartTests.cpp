@@ -27,10 +27,10 @@ TEST_F(GameSceneTest, CreationSetsTheSwitchesAndMovesAnOldBestIntoTheScores) {
     EXPECT_EQ(ScoreManager::bestAllTimeScore, 57);
     EXPECT_EQ(TextOf("bestScoreText"), "57");
     EXPECT_EQ(gm.pieceCount, 19);
-    // The board of this screen: 500 wide at y = 110.
+    // The board of this screen: 500 wide at y = 106.
     EXPECT_FLOAT_EQ(gm.boardWidth, 500);
     EXPECT_FLOAT_EQ(gm.cellWidth, 50);
-    EXPECT_EQ(gm.boardPadding, (Vec2{0, -110}));
+    EXPECT_EQ(gm.boardPadding, (Vec2{0, -106}));
 }
 
 // An old best meeting a newer record: the record's period bests and standings stay, and the
