@@ -8,35 +8,89 @@
 #include "ContentRWops.h"
 #include "Content.h"
 
+namespace {
+// Copies smaller than this on a side would never be chosen for anything drawn.
+constexpr int kSmallestCopy = 24;
+
+// Half the size, each texel the mean of 2 x 2 (an odd last row or column is dropped). Both
+// surfaces are RGBA32.
+SDL_Surface* HalfSize(SDL_Surface* from) {
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w / 2, from->h / 2, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!to) return nullptr;
+    for (int y = 0; y < to->h; ++y) {
+        const auto* top = static_cast<const std::uint8_t*>(from->pixels) + 2 * y * from->pitch;
+        const auto* bottom = top + from->pitch;
+        auto* out = static_cast<std::uint8_t*>(to->pixels) + y * to->pitch;
+        for (int x = 0; x < to->w * 4; ++x) {
+            const int channel = x % 4;
+            const int at = (x - channel) * 2 + channel;
+            const int sum = top[at] + top[at + 4] + bottom[at] + bottom[at + 4];
+            out[x] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    }
+    return to;
+}
+
+SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Pictures are drawn at any size; smooth them rather than show their texels.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+}  // namespace
+
+const PictureLevels::Level& PictureLevels::ForSize(float width, float height) const {
+    int chosen = 0;
+    while (chosen + 1 < count && static_cast<float>(levels[static_cast<std::size_t>(chosen + 1)].width) >= width &&
+           static_cast<float>(levels[static_cast<std::size_t>(chosen + 1)].height) >= height)
+        ++chosen;
+    return levels[static_cast<std::size_t>(chosen)];
+}
+
 PictureTextures::PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {
-    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    if (!white_) {
+    SDL_Texture* white = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!white) {
         Log::Info(std::string("render: cannot create a texture: ") + SDL_GetError());
         return;
     }
-    const std::uint32_t white = 0xFFFFFFFFu;
-    SDL_UpdateTexture(white_, nullptr, &white, sizeof white);
-    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    const std::uint32_t texel = 0xFFFFFFFFu;
+    SDL_UpdateTexture(white, nullptr, &texel, sizeof texel);
+    SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+    white_.levels[0] = {white, 1, 1};
+    white_.count = 1;
 }
 
 PictureTextures::~PictureTextures() {
-    for (auto& [path, texture] : loaded_)
-        if (texture) SDL_DestroyTexture(texture);
-    if (white_) SDL_DestroyTexture(white_);
+    for (auto& [path, picture] : loaded_)
+        for (int i = 0; i < picture.count; ++i) SDL_DestroyTexture(picture.levels[static_cast<std::size_t>(i)].texture);
+    if (white_.count) SDL_DestroyTexture(white_.levels[0].texture);
 }
 
-SDL_Texture* PictureTextures::Get(const std::string& path) {
+const PictureLevels& PictureTextures::Get(const std::string& path) {
     if (path.empty()) return white_;
-    if (auto it = loaded_.find(path); it != loaded_.end()) return it->second ? it->second : white_;
+    auto it = loaded_.find(path);
+    if (it == loaded_.end()) it = loaded_.emplace(path, Load(path)).first;
+    return it->second.count ? it->second : white_;
+}
+
+PictureLevels PictureTextures::Load(const std::string& path) {
+    PictureLevels picture;
     SDL_RWops* stream = Content::OpenRWops(path);
-    SDL_Texture* texture = stream ? IMG_LoadTexture_RW(renderer_, stream, 1) : nullptr;
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        // Pictures are drawn at any size; smooth them rather than show their texels.
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else {
-        Log::Info("render: picture " + Content::Where(path) + " cannot be loaded (" + IMG_GetError() + "); drawing a plain rectangle");
+    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    while (surface && picture.count < PictureLevels::kMax) {
+        SDL_Texture* texture = TextureOf(renderer_, surface);
+        if (!texture) break;
+        picture.levels[static_cast<std::size_t>(picture.count++)] = {texture, surface->w, surface->h};
+        SDL_Surface* smaller = surface->w / 2 >= kSmallestCopy && surface->h / 2 >= kSmallestCopy ? HalfSize(surface) : nullptr;
+        SDL_FreeSurface(surface);
+        surface = smaller;
     }
-    loaded_.emplace(path, texture);
-    return texture ? texture : white_;
+    if (surface) SDL_FreeSurface(surface);
+    if (picture.count == 0)
+        Log::Info("render: picture " + Content::Where(path) + " cannot be loaded (" + IMG_GetError() + "); drawing a plain rectangle");
+    return picture;
 }

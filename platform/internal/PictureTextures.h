@@ -3,8 +3,27 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <string>
 #include <unordered_map>
+
+// A picture as loaded, and copies of it at a half, a quarter and an eighth of its size, each made
+// by averaging 2 x 2 texels of the one before. Linear filtering reads only the four texels nearest
+// to a pixel, so a round button drawn at a third of its picture's size would show steps along its
+// edge; drawn from the copy nearest above its size it stays smooth.
+struct PictureLevels {
+    static constexpr int kMax = 4;
+    struct Level {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    std::array<Level, kMax> levels{};
+    int count = 0;
+
+    // The smallest copy at least `width` x `height` pixels (the picture itself when none is).
+    const Level& ForSize(float width, float height) const;
+};
 
 class PictureTextures {
 public:
@@ -16,12 +35,14 @@ public:
     // The picture at `path` under the content folder, loaded on first use. An empty path, or a
     // picture that cannot be loaded, gives a white pixel, which draws as a plain rectangle of the
     // image's colour.
-    SDL_Texture* Get(const std::string& path);
+    const PictureLevels& Get(const std::string& path);
     // How many pictures were looked for so far (each once).
     std::size_t loads() const { return loaded_.size(); }
 
 private:
+    PictureLevels Load(const std::string& path);
+
     SDL_Renderer* renderer_;
-    SDL_Texture* white_ = nullptr;
-    std::unordered_map<std::string, SDL_Texture*> loaded_;  // nullptr: could not be loaded
+    PictureLevels white_;
+    std::unordered_map<std::string, PictureLevels> loaded_;  // count 0: could not be loaded
 };

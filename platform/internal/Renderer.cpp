@@ -112,9 +112,10 @@ const SceneRenderer::Picture& SceneRenderer::PictureOf(const Image& image) {
 }
 
 SceneRenderer::Picture SceneRenderer::Resolve(const std::string& path) {
-    Picture picture{pictures_.Get(path), 0, 0, slices_.Find(path)};
-    if (!picture.texture || SDL_QueryTexture(picture.texture, nullptr, nullptr, &picture.width, &picture.height) != 0)
-        return {nullptr, 0, 0, nullptr};
+    const PictureLevels& levels = pictures_.Get(path);
+    if (levels.count == 0) return {nullptr, 0, 0, nullptr, nullptr};
+    const PictureLevels::Level& full = levels.levels[0];
+    Picture picture{full.texture, full.width, full.height, slices_.Find(path), &levels};
     // Borders that leave no middle to stretch (a picture that could not be loaded draws as one
     // white pixel) cannot be kept: the picture is drawn whole.
     const SliceBorders* b = picture.borders;
@@ -127,7 +128,9 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
     const Vec2 low = placement.pivot * size * -1;  // the rectangle's bottom left corner
     const SliceBorders* b = picture.borders;
     if (!b) {
-        AddQuad(picture.texture, {0, 0, picture.width, picture.height}, placement, low + size * 0.5f, size, color);
+        const Vec2 pixels{std::abs(size.x * placement.scale.x) * pixelsPerUnit_, std::abs(size.y * placement.scale.y) * pixelsPerUnit_};
+        const PictureLevels::Level& level = picture.levels->ForSize(pixels.x, pixels.y);
+        AddQuad(level.texture, {0, 0, level.width, level.height}, placement, low + size * 0.5f, size, color);
         return;
     }
     // One scale for both ways, so that corners shrunk into a thin rectangle stay round.

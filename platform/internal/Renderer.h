@@ -56,10 +56,11 @@ private:
     // A picture as the walk draws it: its texture, size in pixels, and borders when it stretches
     // like a frame.
     struct Picture {
-        SDL_Texture* texture;
+        SDL_Texture* texture;  // the picture at its own size
         int width;
         int height;
         const SliceBorders* borders;  // nullptr: drawn whole
+        const PictureLevels* levels;  // its smaller copies, for drawing it whole
     };
 
     void Walk(SceneObject& object, const Placement* parent);

@@ -276,4 +276,44 @@ TEST_F(FramedPictureTest, AMissingOrBadSlicesTableDrawsEveryPictureWholeAndSaysS
         target_.reset();
     }
 }
+
+// Drawn at a quarter of its size, a picture of thin stripes must show their mean, an even grey: a
+// renderer sampling only the four texels nearest to each pixel would pick stripes instead, which
+// is what makes the edges of round buttons step. Stripes of 1 and 2 texels, at the sizes the
+// picture's copies have and between them.
+TEST_F(FramedPictureTest, APictureDrawnMuchSmallerThanItsSizeShowsTheMeanOfItsTexels) {
+    constexpr int kSide = 256;
+    for (int stripe : {1, 2}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        auto* texels = static_cast<Uint32*>(surface->pixels);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                // Shifted by one texel, so that sampling between two texels can still land on one stripe.
+                const Uint8 v = ((x + 1) / stripe) % 2 ? 255 : 0;
+                texels[y * surface->pitch / 4 + x] = SDL_MapRGBA(surface->format, v, v, v, 255);
+            }
+        const std::string picture = "pictures/stripes" + std::to_string(stripe) + ".png";
+        EXPECT_EQ(IMG_SavePNG(surface, (content_.path() / picture).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(surface);
+
+        for (float shown : {64.0f, 50.0f, 37.0f}) {  // pixels: exactly a quarter, and less
+            StartDrawing();
+            SceneObject& object = AddPicture(picture, Vec2{shown, shown} * (1 / UiSpace::pixelsPerUnit()));
+            DrawAndRead();
+            int lightest = 0;
+            int darkest = 255;
+            for (float fx = -0.3f; fx <= 0.3f; fx += 0.02f) {
+                const Uint32 rgba = PixelAt(object.LocalToScreen({fx * object.size().x, 0}));
+                const int red = static_cast<int>(rgba >> 24);
+                lightest = std::max(lightest, red);
+                darkest = std::min(darkest, red);
+            }
+            EXPECT_GE(darkest, 80) << "stripes of " << stripe << " drawn " << shown << " pixels wide";
+            EXPECT_LE(lightest, 175) << "stripes of " << stripe << " drawn " << shown << " pixels wide";
+            Destroy(object);
+            target_.reset();
+        }
+    }
+}
 }  // namespace
