@@ -156,6 +156,7 @@ TEST_F(LabelFitTest, EveryGameSceneTextFitsItsLabelInEveryLanguageAndScreen) {
             PrepareFor(tag, screen);
             GameManager& gm = StartGame();
             const LanguageManager& language = *gm.language;
+            ASSERT_EQ(language.languageTag, tag) << where_ << ": the scene shows another language's texts";
 
             // The numbers the header, the final score and the statistics panel show at their longest.
             ScoreManager::bestAllTimeScore = ScoreManager::bestMonthlyScore = ScoreManager::bestWeeklyScore =
