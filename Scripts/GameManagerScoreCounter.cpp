@@ -1,10 +1,12 @@
 // The score header and the praise banner a new period best brings. The shown score counts up to
 // the real one 3 points every 0.1 s; the banner opens, holds for 2 s and closes.
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 #include "GameManager.h"
+#include "Scene.h"
 #include "ScoreManager.h"
 #include "SoundManager.h"
 #include "Time.h"
@@ -24,6 +26,40 @@ int ShownScoreNumber(const TextLabel& label) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+struct Across {
+    float left;
+    float right;
+};
+
+// Where an object's rectangle lies across the root surface.
+Across AcrossScreen(const SceneObject& object) {
+    const float left = -object.rect().pivot.x * object.size().x;
+    return {object.LocalToScreen({left, 0}).x, object.LocalToScreen({left + object.size().x, 0}).x};
+}
+
+// Puts an object of fixed size (both anchors at one point) with its left edge at `left` on the
+// root surface; the header itself is not scaled, so its units are the root surface's.
+void PlaceAcross(SceneObject& object, float left) {
+    SceneObject& parent = *object.parent();
+    RectTransform& rect = object.rect();
+    const float pivot = left + rect.pivot.x * object.size().x * rect.scale.x;
+    const float anchor = (rect.anchorMin.x - parent.rect().pivot.x) * parent.size().x;
+    rect.anchoredPosition = {parent.ScreenToLocal({pivot, object.ScreenPosition().y}).x - anchor, 0};
+}
+
+// On a screen too narrow for the row at full size, title and number are drawn smaller alike.
+void LayOutHeaderRow(SceneObject& title, SceneObject& number, float gap, Across room) {
+    title.rect().sizeDelta.x = title.text()->preferredWidth();
+    const float titleWidth = title.size().x;
+    const float numberWidth = number.size().x;
+    const float scale = std::clamp((room.right - room.left - gap) / (titleWidth + numberWidth), 0.0f, 1.0f);
+    const float left = (room.left + room.right - (titleWidth + numberWidth) * scale - gap) / 2;
+    title.rect().scale = {scale, scale};
+    number.rect().scale = {scale, scale};
+    PlaceAcross(title, left);
+    PlaceAcross(number, left + titleWidth * scale + gap);
 }
 
 // The banner's height at t of its opening or closing; 0 to 1 on the curve is nothing to 150 units.
@@ -48,13 +84,19 @@ void GameManager::DisplayScore() {
     SetScoreNumber(*currentScoreText, currentScore);
 }
 
-// Each number stands just right of its title, whose width depends on the language and on whether
-// the best has been passed in this game.
+// Each header row is its title and its number side by side, centred between the pause and the
+// statistics button. The number keeps the width its label is given, room for the longest score,
+// so the row stays put while the score counts up; the title is as wide as its language's text.
 void GameManager::CenterScoreText() {
-    bestScoreTextRect->rect().anchoredPosition = {
-        (bestScoreTopContainer->size().x - 20 - bestScoreTitle->preferredWidth()) * -0.5f, 0};
-    currentScoreTextRect->rect().anchoredPosition = {(screenSizeUI.x - 40 - currentScoreTitle->preferredWidth()) * -0.5f,
-                                                     0};
+    Scene& scene = *gameObject().scene();
+    const SceneObject* pauseButton = scene.Find("pauseBtn");
+    const SceneObject* statButton = scene.Find("statBtn");
+    SceneObject* bestTitle = scene.Find("bestScoreTitle");
+    SceneObject* currentTitle = scene.Find("currentScoreTitle");
+    if (!pauseButton || !statButton || !bestTitle || !currentTitle) return;
+    const Across room{AcrossScreen(*pauseButton).right, AcrossScreen(*statButton).left};
+    LayOutHeaderRow(*bestTitle, *bestScoreTextRect, 10, room);
+    LayOutHeaderRow(*currentTitle, *currentScoreTextRect, 20, room);
 }
 
 void GameManager::TextPraise(const std::string& str) {
