@@ -64,4 +64,14 @@ void BoardLayout::Fit() {
         header->rect().sizeDelta.x = -(safe.left + safe.right);
         header->rect().anchoredPosition = {centreX, -safe.top};
     }
+
+    // Panels are made for a common phone; on a narrower screen each is drawn smaller as a whole.
+    const float panelRoom = width - 2 * NumberOr(scene.value("panelMargin"), 10);
+    if (const Json& panels = scene.value("panelsFitWidth"); panels.is_array())
+        for (const Json& name : panels)
+            if (SceneObject* panel = name.is_string() ? scene.Require(name.get<std::string>()) : nullptr) {
+                const float designed = panel->rect().sizeDelta.x;
+                const float scale = designed > panelRoom && panelRoom > 0 ? panelRoom / designed : 1;
+                panel->rect().scale = {scale, scale};
+            }
 }

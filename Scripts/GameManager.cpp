@@ -49,7 +49,6 @@ void GameManager::FindSceneReferences() {
     currentScoreText = &NeedLabel("currentScoreText");
     bestScoreText = &NeedLabel("bestScoreText");
     bestScoreTitle = &NeedLabel("bestScoreTitle");
-    bestScoreTopContainer = &Need("bestScoreTopContainer");
     bestScoreTextRect = &Need("bestScoreText");
     currentScoreTextRect = &Need("currentScoreText");
     currentScoreTitle = &NeedLabel("currentScoreTitle");
@@ -137,6 +136,8 @@ void GameManager::OnScreenResized() {
     if (touchedPiece) SendHeldPieceHome();
     LayOutForScreen();
     RefitBoard();
+    // The header's room between its buttons changed with the screen's width.
+    CenterScoreText();
 }
 
 void GameManager::OnStart() {

@@ -307,7 +307,6 @@ public:
     int currentStatContainer = 0;
 
     // --- Score header and confetti
-    SceneObject* bestScoreTopContainer = nullptr;
     SceneObject* bestScoreTextRect = nullptr;     // the object of bestScoreText
     SceneObject* currentScoreTextRect = nullptr;  // the object of currentScoreText
     TextLabel* currentScoreTitle = nullptr;

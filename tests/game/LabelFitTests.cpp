@@ -24,6 +24,15 @@ constexpr ScreenSize kScreens[] = {{1536, 2048}, {1080, 2520}, {1080, 1920}};
 
 // Below this a text drawn down to its label's width reads too small beside its neighbours.
 constexpr float kSmallestTextScale = 0.75f;
+// The friends panel's log-in invitation is a whole sentence in small print on a wide button; on
+// the narrowest screens it may be drawn smaller than other texts.
+constexpr std::pair<std::string_view, float> kSmallPrint[] = {{"loginWithFB", 0.6f}};
+
+float SmallestScaleFor(std::string_view label) {
+    for (const auto& [name, scale] : kSmallPrint)
+        if (name == label) return scale;
+    return kSmallestTextScale;
+}
 // A row laid out to fill the header exactly ends on the button's edge, give or take rounding.
 constexpr float kEdgeRounding = 0.01f;
 
@@ -92,12 +101,13 @@ protected:
         const TextLabel& label = *object.text();
         const Vec2 size = object.size();
         const float needed = label.preferredWidth();
-        const float drawnScale = object.ScreenScale().x * std::min(1.0f, size.x / needed);
-        EXPECT_GE(drawnScale, kSmallestTextScale)
+        const float drawnScale = object.ScreenScale().x * label.FitScale(size.x);
+        const float smallest = SmallestScaleFor(object.name());
+        EXPECT_GE(drawnScale, smallest)
             << where_ << ": " << object.name() << " \"" << label.text() << "\" is " << needed
             << " units wide at font size " << label.fontSize() << "; its label is " << size.x << " wide at scale "
             << object.ScreenScale().x << ", so it would be drawn at " << drawnScale << " of its size (at least "
-            << kSmallestTextScale << ")";
+            << smallest << ")";
         EXPECT_LE(label.fontSize(), size.y) << where_ << ": " << object.name() << " has font size " << label.fontSize()
                                             << " in a label " << size.y << " high";
         // Nor does it spill out of what holds it: the screen, a panel, a button.

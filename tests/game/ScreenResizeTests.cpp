@@ -266,3 +266,19 @@ TEST_F(GameSceneTest, HeaderAndHandStayInsideTheSafeAreaAndTheSlotsStillWork) {
         }
     }
 }
+
+// The header's rows are laid out between its two buttons again when the screen narrows, so a
+// title and score placed for a wide screen do not run under the buttons of a narrow one.
+TEST_F(GameSceneTest, AfterAResizeTheHeaderRowsStayBetweenItsButtons) {
+    Screen::SetSize(1620, 2000);
+    PrepareStore(SavedGame(123456, kEmpty, {4, 4, 4}));
+    StartGame();
+    Screen::SetSize(1080, 2520);
+    RunFrames(1);
+    const float left = PixelsAt(ShownObject("pauseBtn"), {1, 0.5f}).x;
+    const float right = PixelsAt(ShownObject("statBtn"), {0, 0.5f}).x;
+    for (auto [title, number] : {std::pair{"bestScoreTitle", "bestScoreText"}, {"currentScoreTitle", "currentScoreText"}}) {
+        EXPECT_GE(PixelsAt(ShownObject(title), {0, 0.5f}).x, left - 0.5f) << title;
+        EXPECT_LE(PixelsAt(ShownObject(number), {1, 0.5f}).x, right + 0.5f) << number;
+    }
+}
