@@ -2,6 +2,8 @@
 // give the dressed objects no wood at all, so anything the theme misses shows as a plain white
 // rectangle, and these tests name it.
 
+#include <span>
+
 #include "GameSceneFixture.h"
 #include "StartScene.h"
 
@@ -32,6 +34,13 @@ struct Dressed {
     const char* object;
     const char* picture;  // the scene's name for the wood picture it wears
 };
+
+void ExpectDressed(const Scene& scene, std::span<const Dressed> dressed) {
+    for (const Dressed& d : dressed) {
+        EXPECT_FALSE(scene.picture(d.picture).empty()) << d.picture;
+        EXPECT_EQ(PictureOn(d.object), scene.picture(d.picture)) << d.object;
+    }
+}
 }  // namespace
 
 TEST_F(GameSceneTest, TheGameSceneIsDressedInWoodWhenItIsCreated) {
@@ -46,10 +55,7 @@ TEST_F(GameSceneTest, TheGameSceneIsDressedInWoodWhenItIsCreated) {
         {"lostContainer", "bg3"},   {"restartBtn", "woodyCircle"}, {"ToggleSound", "woodyCircle"},
         {"ToggleMusic", "woodyCircle"}, {"NewGame(true)", "woodyCircle"},
     };
-    for (const Dressed& d : dressed) {
-        EXPECT_FALSE(scene.picture(d.picture).empty()) << d.picture;
-        EXPECT_EQ(PictureOn(d.object), scene.picture(d.picture)) << d.object;
-    }
+    ExpectDressed(scene, dressed);
     EXPECT_EQ(ImageColourOn("board"), (Color{1, 1, 1, 1}));
 
     const Color wood = scene.color("woodyColor");
@@ -99,10 +105,7 @@ TEST_F(GameSceneTest, TheTitleIsDressedInWoodWhenItIsCreated) {
         {"demoBlock2", "woodyBlock"}, {"fingerBloc0", "woodyBlock"}, {"fingerBloc2", "woodyBlock"},
         {"topPannel", "woodyPanel"},  {"playBtn", "woodyCircle"},
     };
-    for (const Dressed& d : dressed) {
-        EXPECT_FALSE(scene.picture(d.picture).empty()) << d.picture;
-        EXPECT_EQ(PictureOn(d.object), scene.picture(d.picture)) << d.object;
-    }
+    ExpectDressed(scene, dressed);
     const Color wood = scene.color("woodyColor");
     for (const char* text : {"puzzleText", "zeltoText", "loadingText"}) EXPECT_EQ(TextColourOn(text), wood) << text;
     EXPECT_EQ(ImageColourOn("playIcon"), wood);
