@@ -30,7 +30,6 @@ struct BlockFlight {
     bool Step(float dt);
 };
 
-// Flies `block` off the screen after `delay` seconds: it moves onto `surface` (the scene's root
-// surface, so it passes above everything) keeping its place on screen, and is destroyed once out
-// of sight. A block destroyed meanwhile (its scene ended) is never touched again.
+// Flies `block` off the screen after `delay` seconds: it moves onto `surface` (a full-screen
+// surface drawn above the board) keeping its place on screen, and is destroyed once out of sight. A block destroyed meanwhile (its scene ended) is never touched again.
 Sequence FlyBlockOff(Ref<SceneObject> block, Ref<SceneObject> surface, float delay);

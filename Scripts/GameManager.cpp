@@ -40,6 +40,7 @@ Image& GameManager::NeedImage(std::string_view name) {
 void GameManager::FindSceneReferences() {
     board = &Need("board");
     mainCanvas = &Need("mainCanvas");
+    flightLayer = &Need("flightLayer");
     cellTemplate = &Need("cellTemplate");
     pieceTemplate = &Need("pieceTemplate");
     blockTemplate = &Need("blockTemplate");
@@ -123,9 +124,9 @@ void GameManager::OnCreate() {
 
     LayOutForScreen();
 
-    // Cleared blocks fly on the root surface; two quick clears of a full board's worth may be in
-    // the air at once, and moving them there must not allocate.
-    mainCanvas->ReserveChildren(mainCanvas->childCount() + 2 * kBoardSize * kBoardSize);
+    // Two quick clears of a full board's worth may be in the air at once, and moving them onto
+    // their layer must not allocate.
+    flightLayer->ReserveChildren(flightLayer->childCount() + 2 * kBoardSize * kBoardSize);
     // A praise text arrives mid-game; its label has room for the longest in any language.
     Need("textPraise").AddText().ReserveText(256);
     InitiateConfettis();

@@ -233,6 +233,8 @@ public:
     // --- Scene references and authored data
     SceneObject* board = nullptr;
     SceneObject* mainCanvas = nullptr;
+    // Cleared blocks fly here: above the board and its frame, below the praise and the panels.
+    SceneObject* flightLayer = nullptr;
     SceneObject* cellTemplate = nullptr;
     SceneObject* pieceTemplate = nullptr;
     SceneObject* blockTemplate = nullptr;

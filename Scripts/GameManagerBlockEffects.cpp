@@ -11,7 +11,7 @@
 
 // Out of the board and above everything, the hand and a piece laid meanwhile included.
 Sequence GameManager::DestroyBlockOnBoard(Ref<SceneObject> rect, float delay, int /*colorIndex*/) {
-    return FlyBlockOff(std::move(rect), mainCanvas->ref(), delay);
+    return FlyBlockOff(std::move(rect), flightLayer->ref(), delay);
 }
 
 Sequence GameManager::PlaySoundWithDelay(float delay) {

@@ -78,16 +78,16 @@ constexpr Rows kRowNineAlmostFull{"..........", "..........", "..........", "...
 
 class ClearFlights : public GameSceneTest {
 protected:
-    // The blocks flying above everything: they are the children added to the root surface.
+    // The blocks in the air: the children added to the surface they fly on.
     int Flying(std::size_t rootChildrenBefore) const {
-        return static_cast<int>(gm_->mainCanvas->childCount() - rootChildrenBefore);
+        return static_cast<int>(gm_->flightLayer->childCount() - rootChildrenBefore);
     }
 };
 
 TEST_F(ClearFlights, TheBlocksOfAClearLeaveTheBoardOneHundredthOfASecondApart) {
     PrepareStore(SavedGame(0, kRowNineAlmostFull, {5, 4, 4}));
     GameManager& gm = StartGame();
-    const std::size_t before = gm.mainCanvas->childCount();
+    const std::size_t before = gm.flightLayer->childCount();
     Drag(0, 0, 9);
     // The drop's frame started the flights; the k-th block waits k x 0.01 s.
     struct Step {
@@ -110,7 +110,13 @@ TEST_F(ClearFlights, ABlockHopsFallsOffTheScreenAndIsDestroyed) {
     Drag(0, 0, 9);
     RunFrames(6);  // its delay is over in this frame
     ASSERT_TRUE(last);
-    EXPECT_EQ(last->parent(), gm.mainCanvas);
+    EXPECT_EQ(last->parent(), gm.flightLayer);
+    // Over the board and its frame, under the praise banner and every panel.
+    const SceneObject& layer = *gm.flightLayer;
+    ASSERT_EQ(layer.parent(), gm.board->parent());
+    EXPECT_GT(layer.siblingIndex(), SceneManager::active().Find("boardFrame")->siblingIndex());
+    for (const char* overlay : {"textPraiseContainer", "pauseContainer", "lostContainer", "statContainer", "container"})
+        EXPECT_LT(layer.siblingIndex(), SceneManager::active().Find(overlay)->siblingIndex()) << overlay;
     EXPECT_NEAR(last->rect().anchoredPosition.y, start.y + 10, 0.5f) << "the first step, in its first frame";
 
     float highest = last->rect().anchoredPosition.y;
@@ -136,7 +142,7 @@ TEST_F(ClearFlights, FlightsOfTwoClearsOverlapAndALaterPieceIsDrawnBelowThem) {
                                "1........3", "1........3", "1........3", "1........3", "1........."},
                            {4, 4, 4}));
     GameManager& gm = StartGame();
-    const std::size_t before = gm.mainCanvas->childCount();
+    const std::size_t before = gm.flightLayer->childCount();
     Drag(0, 0, 0);  // a single block completes column 0
     Drag(1, 9, 9);  // and one more completes column 9 while the first column's blocks still fly
     RunFrames(12);
