@@ -367,14 +367,16 @@ def circle():
 
 
 def background():
-    """The scene's wood wall: pale vertical boards, soft so that the board and panels stand out."""
-    w, h = 480, 1024
+    """The scene's wood wall: pale vertical boards, soft so that the board and panels stand out.
+    Stretched over a whole phone screen, so drawn at 1.5 times the size its grain was made for."""
+    s = 1.5
+    w, h = int(480 * s), int(1024 * s)
     c = Canvas(w, h, 1)
     boards = 4
     rgb = np.zeros((h, w, 3))
     board_width = w / boards
     for i in range(boards):
-        wood = wood_grain(h, int(math.ceil(board_width)) + 2, 71 + i, PALE, knots=i % 2)
+        wood = wood_grain(h, int(math.ceil(board_width)) + 2, 71 + i, PALE, knots=i % 2, scale=s)
         wood = wood.transpose(1, 0, 2)
         left = int(round(i * board_width))
         right = int(round((i + 1) * board_width))
@@ -383,7 +385,7 @@ def background():
     for i in range(1, boards):
         x0 = i * board_width
         dx = c.x - x0
-        rgb *= (1 - 0.35 * np.exp(-(dx / 1.6) ** 2) + 0.08 * np.exp(-((dx + 3) / 1.5) ** 2))[..., None]
+        rgb *= (1 - 0.35 * np.exp(-(dx / (1.6 * s)) ** 2) + 0.08 * np.exp(-((dx + 3 * s) / (1.5 * s)) ** 2))[..., None]
     rgb = rgb * (1 - 0.10 * (c.y / h))[..., None]
     return c.finish(rgb, np.ones((h, w))), None
 
@@ -693,7 +695,7 @@ PICTURES = [
     ("panel.png", panel, 64),
     ("header.png", header, 64),
     ("circle.png", circle, 96),
-    ("background.png", background, 48),
+    ("background.png", background, 96),
     ("innerShadow.png", inner_shadow_picture, 0),
 ]
 
