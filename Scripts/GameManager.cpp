@@ -53,6 +53,10 @@ void GameManager::FindSceneReferences() {
     bestScoreTextRect = &Need("bestScoreText");
     currentScoreTextRect = &Need("currentScoreText");
     currentScoreTitle = &NeedLabel("currentScoreTitle");
+    bestScoreTitleRect = &Need("bestScoreTitle");
+    currentScoreTitleRect = &Need("currentScoreTitle");
+    pauseBtn = &Need("pauseBtn");
+    statBtn = &Need("statBtn");
     lostContainer = &Need("lostContainer");
     lostScreenInnerShadow = &NeedImage("lostScreenInnerShadow");
     noMoreMovesText = &Need("noMoreMovesText");

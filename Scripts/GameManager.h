@@ -312,6 +312,11 @@ public:
     SceneObject* bestScoreTextRect = nullptr;     // the object of bestScoreText
     SceneObject* currentScoreTextRect = nullptr;  // the object of currentScoreText
     TextLabel* currentScoreTitle = nullptr;
+    SceneObject* bestScoreTitleRect = nullptr;     // the object of bestScoreTitle
+    SceneObject* currentScoreTitleRect = nullptr;  // the object of currentScoreTitle
+    // The header's rows are laid out between these two buttons.
+    SceneObject* pauseBtn = nullptr;
+    SceneObject* statBtn = nullptr;
     int confettiCount = 40;
     SceneObject* confettisContainer = nullptr;
     SceneObject* confettiTemplate = nullptr;

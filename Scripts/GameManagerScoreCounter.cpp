@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "GameManager.h"
-#include "Scene.h"
 #include "ScoreManager.h"
 #include "SoundManager.h"
 #include "Time.h"
@@ -88,15 +87,9 @@ void GameManager::DisplayScore() {
 // statistics button. The number keeps the width its label is given, room for the longest score,
 // so the row stays put while the score counts up; the title is as wide as its language's text.
 void GameManager::CenterScoreText() {
-    Scene& scene = *gameObject().scene();
-    const SceneObject* pauseButton = scene.Find("pauseBtn");
-    const SceneObject* statButton = scene.Find("statBtn");
-    SceneObject* bestTitle = scene.Find("bestScoreTitle");
-    SceneObject* currentTitle = scene.Find("currentScoreTitle");
-    if (!pauseButton || !statButton || !bestTitle || !currentTitle) return;
-    const Across room{AcrossScreen(*pauseButton).right, AcrossScreen(*statButton).left};
-    LayOutHeaderRow(*bestTitle, *bestScoreTextRect, 10, room);
-    LayOutHeaderRow(*currentTitle, *currentScoreTextRect, 20, room);
+    const Across room{AcrossScreen(*pauseBtn).right, AcrossScreen(*statBtn).left};
+    LayOutHeaderRow(*bestScoreTitleRect, *bestScoreTextRect, 10, room);
+    LayOutHeaderRow(*currentScoreTitleRect, *currentScoreTextRect, 20, room);
 }
 
 void GameManager::TextPraise(const std::string& str) {

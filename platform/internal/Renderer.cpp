@@ -113,14 +113,12 @@ const SceneRenderer::Picture& SceneRenderer::PictureOf(const Image& image) {
 
 SceneRenderer::Picture SceneRenderer::Resolve(const std::string& path) {
     const PictureLevels& levels = pictures_.Get(path);
-    if (levels.count == 0) return {nullptr, 0, 0, nullptr, nullptr};
     const PictureLevels::Level& full = levels.levels[0];
-    Picture picture{full.texture, full.width, full.height, slices_.Find(path), &levels};
     // Borders that leave no middle to stretch (a picture that could not be loaded draws as one
     // white pixel) cannot be kept: the picture is drawn whole.
-    const SliceBorders* b = picture.borders;
-    if (b && (b->left + b->right >= picture.width || b->bottom + b->top >= picture.height)) picture.borders = nullptr;
-    return picture;
+    const SliceBorders* b = slices_.Find(path);
+    if (b && (b->left + b->right >= full.width || b->bottom + b->top >= full.height)) b = nullptr;
+    return {&levels, b};
 }
 
 void SceneRenderer::AddPicture(const Picture& picture, const Placement& placement, Color color) {
@@ -142,8 +140,9 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
                          low.x + size.x - static_cast<float>(b->right) * unitsPerPixel, low.x + size.x};
     const float ys[4] = {low.y, low.y + static_cast<float>(b->bottom) * unitsPerPixel,
                          low.y + size.y - static_cast<float>(b->top) * unitsPerPixel, low.y + size.y};
-    const int columns[4] = {0, b->left, picture.width - b->right, picture.width};
-    const int rows[4] = {picture.height, picture.height - b->bottom, b->top, 0};
+    const PictureLevels::Level& full = picture.levels->levels[0];
+    const int columns[4] = {0, b->left, full.width - b->right, full.width};
+    const int rows[4] = {full.height, full.height - b->bottom, b->top, 0};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const Vec2 extent{xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
@@ -153,7 +152,7 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
                                rows[row] - rows[row + 1]};
             if (src.w <= 0 || src.h <= 0) continue;
             const Vec2 centre{(xs[column] + xs[column + 1]) / 2, (ys[row] + ys[row + 1]) / 2};
-            AddQuad(picture.texture, src, placement, centre, extent, color, Edges::OnWholePixels);
+            AddQuad(full.texture, src, placement, centre, extent, color, Edges::OnWholePixels);
         }
     }
 }

@@ -53,14 +53,11 @@ private:
         SDL_Color color;
     };
 
-    // A picture as the walk draws it: its texture, size in pixels, and borders when it stretches
-    // like a frame.
+    // A picture as the walk draws it: its textures (its own size first, then the smaller copies),
+    // and its borders when it stretches like a frame.
     struct Picture {
-        SDL_Texture* texture;  // the picture at its own size
-        int width;
-        int height;
+        const PictureLevels* levels;
         const SliceBorders* borders;  // nullptr: drawn whole
-        const PictureLevels* levels;  // its smaller copies, for drawing it whole
     };
 
     void Walk(SceneObject& object, const Placement* parent);
