@@ -3,7 +3,7 @@
 
 - every character of every text of every language has a glyph in that language's font (cmap),
   and so do the parts the shaper splits some characters into (Thai SARA AM);
-- every title-scene loading text of Scripts/LoadingText.cpp is some language's loading text, so it
+- every title-scene loading text of game/LoadingText.cpp is some language's loading text, so it
   is covered by that language's font; the scenes' fixed texts and the score signs are in every font;
 - every text is in composed form (NFC): the fonts map composed letters, and a decomposed accent
   would be looked up, and drawn, on its own;

@@ -55,14 +55,14 @@ def fnv1a64(data):
 
 def piece_catalogue():
     """The shapes by id, read from the game's own catalogue so that the two never disagree."""
-    with open(os.path.join(SOURCE_DIR, "Scripts", "PieceGenerator.cpp")) as source:
+    with open(os.path.join(SOURCE_DIR, "game", "PieceGenerator.cpp")) as source:
         text = source.read()
     body = text[text.index("Catalogue()"):]
     body = body[: body.index("};")]
     shapes = [re.findall(r'"([01]+)"', row) for row in re.findall(r"\{([^{}]*)\}", body)]
     shapes = [shape for shape in shapes if shape]
     if not shapes:
-        raise SoakError("no piece shapes found in Scripts/PieceGenerator.cpp")
+        raise SoakError("no piece shapes found in game/PieceGenerator.cpp")
     return shapes
 
 

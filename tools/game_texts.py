@@ -1,5 +1,5 @@
 """Reads every text the game can show, for the font tools: the language table of content/texts/,
-the title scene's loading texts in Scripts/LoadingText.cpp and the fixed texts of the scenes.
+the title scene's loading texts in game/LoadingText.cpp and the fixed texts of the scenes.
 Standard library only."""
 
 import json
@@ -8,7 +8,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 LANGUAGES_FILE = ROOT / "content" / "texts" / "languages.json"
-LOADING_TEXT_SOURCE = ROOT / "Scripts" / "LoadingText.cpp"
+LOADING_TEXT_SOURCE = ROOT / "game" / "LoadingText.cpp"
 SCENES_FOLDER = ROOT / "content" / "scenes"
 
 # Every font carries these too: scores, the ": " before a caption's score, percentages and ranks.

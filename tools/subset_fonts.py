@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Cuts the game's fonts out of Debian's Noto fonts, keeping only the characters the game shows:
 every text of every language (content/texts/languages.json), the title scene's loading texts
-(Scripts/LoadingText.cpp), the scenes' fixed texts, digits and the signs scores are written with.
+(game/LoadingText.cpp), the scenes' fixed texts, digits and the signs scores are written with.
 The full fonts are tens of MiB; the cut ones are what ships in content/fonts/.
 
     tools/install-font-tools.sh      # fontTools and the Noto packages, once
@@ -148,7 +148,7 @@ def main():
     # Each title-scene loading text is cut into its language's font along with that language's texts.
     unmatched = game_texts.unmatched_loading_texts(table)
     if unmatched:
-        raise SystemExit(f"Scripts/LoadingText.cpp has loading texts no language has: {unmatched}")
+        raise SystemExit(f"game/LoadingText.cpp has loading texts no language has: {unmatched}")
     common = game_texts.characters_every_font_needs()
     (output / "fonts").mkdir(parents=True, exist_ok=True)
     for name, source in SOURCES.items():
