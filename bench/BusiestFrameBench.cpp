@@ -73,7 +73,7 @@ public:
         ScoreManager::Reset();
         StaticData::gameHasStarted = true;
         PrefsStore::SetInt("tutorial", 1);
-        PrefsStore::SetString("currentGame", GameManager::SavedGameText(100, SixLinesBarOneSquare(), {17, 4, 4}));
+        PrefsStore::SetString("currentGame", SavedGameText({100, SixLinesBarOneSquare(), {17, 4, 4}}));
         SceneHost::LoadFirstScene();
         SceneHost::RunFrame(kFrame);
         GameManager& gm = *SceneManager::active().Find("GameManager")->GetComponent<GameManager>();
@@ -97,10 +97,10 @@ public:
         SceneHost::RunFrame(kFrame);
         for (int x = 0; x < kBoardSize; ++x)
             for (int y = 0; y < kBoardSize; ++y)
-                if (gm.gridRect[x][y] && gm.grid[x][y] == 4) {
+                if (gm.gridRect[x][y] && gm.game.grid[x][y] == 4) {
                     gm.StartSequence(gm.DestroyBlockOnBoard(gm.gridRect[x][y], 0.3f, 4));
                     gm.gridRect[x][y].reset();
-                    gm.grid[x][y] = 0;
+                    gm.game.grid[x][y] = 0;
                 }
         // The last of the 51 leaves the board 0.51 s after the drop.
         for (int i = 0; i < 32; ++i) SceneHost::RunFrame(kFrame);

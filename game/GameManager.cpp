@@ -3,7 +3,6 @@
 #include "LanguageManager.h"
 #include "Log.h"
 #include "OrvoManager.h"
-#include "PieceGenerator.h"
 #include "PrefsStore.h"
 #include "RatingManager.h"
 #include "Scene.h"
@@ -113,9 +112,6 @@ void GameManager::OnCreate() {
     if (PrefsStore::HasKey("sound") && PrefsStore::GetInt("sound") == 0) StaticData::hasSound = false;
     if (PrefsStore::HasKey("music") && PrefsStore::GetInt("music") == 0) StaticData::hasMusic = false;
 
-    _PG = &gameObject().AddComponent<PieceGenerator>();
-    pieceCount = static_cast<int>(_PG->pieces.size());
-
     // Older versions kept only an all-time best under its own key.
     if (PrefsStore::HasKey("bestScore")) {
         const int oldBest = PrefsStore::GetInt("bestScore");
@@ -160,27 +156,28 @@ void GameManager::OnStart() {
 void GameManager::InitiateGame() {
     GenerateGrid();
     if (!LoadGame()) {
+        game.DealHand();
         StartSequence(GenerateHand());
         ratingManager->ShowRating();
-    } else if (!HasPossibleMove()) {
+    } else if (!game.HasPossibleMove()) {
         // The game never saves a lost position, so this means the record was tampered with or the
         // rules changed since it was written; the player just gets a fresh game.
         Log::Info("BUG RARE");
         PrefsStore::DeleteKey("currentGame");
         ClearBoardAndHand();
-        currentScore = 0;
+        game.DealHand();
         StartSequence(GenerateHand());
     }
     DisplayScore();
-    if (currentScore > ScoreManager::bestAllTimeScore && ScoreManager::bestAllTimeScore >= 1)
+    if (game.currentScore > ScoreManager::bestAllTimeScore && ScoreManager::bestAllTimeScore >= 1)
         bestScoreTitle->SetText(language->previousBest);
     CenterScoreText();
 }
 
 void GameManager::ClearBoardAndHand() {
+    game.Clear();
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y) {
-            grid[x][y] = 0;
             if (SceneObject* block = gridRect[x][y].get()) Destroy(*block);
             gridRect[x][y].reset();
         }
@@ -190,7 +187,6 @@ void GameManager::ClearBoardAndHand() {
         SceneObject& box = *boxes[static_cast<std::size_t>(slot)];
         for (std::size_t i = 0; i < box.childCount(); ++i) pieces.push_back(&box.child(i));
         for (SceneObject* piece : pieces) Destroy(*piece);
-        boxHasPiece[static_cast<std::size_t>(slot)] = false;
     }
 }
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Board.h"
+#include "BoardGame.h"
 #include "Component.h"
 #include "Curve.h"
 #include "Driver.h"
@@ -27,7 +27,6 @@
 #include "Sequence.h"
 
 class LanguageManager;
-class PieceGenerator;
 class RatingManager;
 class SoundManager;
 
@@ -50,11 +49,12 @@ public:
     void NewGame(bool pauseMenu);
     void SetColorOfCell(int x, int y);
 
-    // --- Board rules
-    bool CanPlacePieceInCoord(int piece_id, int x, int y) const;
-    bool HasPossibleMove() const;
-    void ClearLines();
-    void AddPointsToScore(int points);
+    // --- What the rules answer, shown: the praise and star burst of points added, the flights and
+    // sounds of cleared lines
+    void ShowPointsAdded(const PointsAdded& added);
+    void ShowLineClear(const LineClear& clear);
+    // The stored bests a move's points are checked against.
+    PeriodBests StoredBests() const;
 
     // --- Saved game
     void SaveGame();
@@ -174,24 +174,12 @@ public:
     void Dump(Json& out) override;
     bool DragPoints(int slot, int col, int row, Vec2& fromPixels, Vec2& toPixels) override;
 
-    // The saved-game record, and its exact stored text (compact JSON).
-    static Json SavedGameRecord(int score, const BoardGrid& grid, const std::array<int, 3>& box);
-    static std::string SavedGameText(int score, const BoardGrid& grid, const std::array<int, 3>& box);
-    // The hand as the record holds it: each slot's piece id, -1 for a slot already laid.
-    std::array<int, 3> RecordedHand() const;
-
-    // --- Game state
-    int currentScore = 0;
-    PieceGenerator* _PG = nullptr;
-    int pieceCount = 0;
-    std::array<bool, 3> boxHasPiece{};
-    std::array<int, 3> boxPieceId{};
+    // --- Game state: the rules' own (board, hand, score) in `game`; what is drawn of it here
+    BoardGame game;
     bool gamePaused = false;
     bool gameEnded = false;
-    BoardGrid grid{};
     std::array<std::array<Ref<SceneObject>, kBoardSize>, kBoardSize> gridRect{};
     std::array<std::array<Image*, kBoardSize>, kBoardSize> cellImgs{};
-    bool isOnTutorial = false;
     int tutorialStep = 0;
     float tAutoSave = 0;
     // In the background: a desktop keeps running frames, but that is not play to autosave for.
@@ -226,8 +214,9 @@ public:
     Vec2 targetPos;
     std::vector<SceneObject*> liftedBlocks;
     int liftedBlockCount = 0;
-    std::vector<CellCoord> hoveredCell;
-    CellCoord liftedBlockCoord;
+    // The cells the preview tinted last, to be given their own colour back.
+    std::array<CellCoord, kMaxShapeBlocks> hoveredCell{};
+    int hoveredCellCount = 0;
     bool canLayHere = false;
 
     // --- Scene references and authored data
@@ -352,11 +341,16 @@ private:
     void FollowFinger();
     void PreviewPlacement();
     void Drop();
-    void LayPiece(int blockCount);
+    void LayPiece(CellCoord anchor);
     void ReturnPiece();
     // Gives the tinted cells their colour back and sends the held piece to its slot.
     void SendHeldPieceHome();
-    Vec2 LiftedBoardPosition(const SceneObject& block) const;
+    // The cell under the top-left cell of the held piece's bounding box, where it lands: found once
+    // per frame from where the piece is going, so that every block lands a whole cell from it.
+    CellCoord HeldPieceAnchor() const;
+    int HeldPieceId() const;
+    // Gives the cells tinted by the preview their own colour back.
+    void RestoreTintedCells();
 
     void ClearBoardAndHand();
     void WriteTutorialPosition(int step);

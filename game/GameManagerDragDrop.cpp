@@ -1,15 +1,14 @@
 // Drag and drop, the whole of play: a piece is lifted from its hand slot, follows the finger
 // (held kLiftAboveFinger above it) with a preview of where it would land, and on release is laid
-// or sent back.
+// or sent back. Where it lands is one cell, the anchor, found once from where the piece is going;
+// each block lands its whole-cell offset from it, so a piece is laid whole in its shape or not at
+// all, and the preview tints exactly the cells the lay would fill.
 
 #include "GameManager.h"
 #include "Input.h"
 #include "PrefsStore.h"
 #include "SoundManager.h"
 #include "Time.h"
-
-namespace {
-}  // namespace
 
 void GameManager::OnUpdate() {
     if (gamePaused || gameEnded) return;
@@ -43,8 +42,15 @@ void GameManager::TrackTouchPhase() {
     }
 }
 
-Vec2 GameManager::LiftedBoardPosition(const SceneObject& block) const {
-    return block.rect().anchoredPosition + targetPos + boardPadding;
+int GameManager::HeldPieceId() const { return game.boxPieceId[static_cast<std::size_t>(checkBoxTouch)]; }
+
+CellCoord GameManager::HeldPieceAnchor() const {
+    const PieceShape& shape = BoardGame::Shape(HeldPieceId());
+    // The blocks sit a cell apart around the container's centre; the top-left cell's centre is
+    // half the shape's size less half a cell up and to the left of it.
+    const Vec2 topLeftCell{(1 - static_cast<float>(ShapeWidth(shape))) * cellWidth / 2,
+                           (static_cast<float>(ShapeHeight(shape)) - 1) * cellWidth / 2};
+    return posToCoordinate(targetPos + boardPadding + topLeftCell);
 }
 
 void GameManager::PickUp() {
@@ -53,7 +59,7 @@ void GameManager::PickUp() {
     if (touchedPiece) SendHeldPieceHome();
     touchedPiece.reset();
     checkBoxTouch = hasTouchBox(touchPos);
-    if (checkBoxTouch == -1 || !boxHasPiece[static_cast<std::size_t>(checkBoxTouch)]) return;
+    if (checkBoxTouch == -1 || !game.boxHasPiece[static_cast<std::size_t>(checkBoxTouch)]) return;
     SceneObject& box = *boxes[static_cast<std::size_t>(checkBoxTouch)];
     if (box.childCount() == 0) return;
 
@@ -65,7 +71,7 @@ void GameManager::PickUp() {
     liftedBlocks.clear();
     piece.CollectDescendants(liftedBlocks);
     liftedBlockCount = static_cast<int>(liftedBlocks.size());
-    hoveredCell.assign(liftedBlocks.size(), CellCoord{});
+    hoveredCellCount = 0;
 }
 
 void GameManager::FollowFinger() {
@@ -81,77 +87,77 @@ void GameManager::FollowFinger() {
     }
 }
 
-void GameManager::PreviewPlacement() {
-    canLayHere = true;
-    if (liftedBlockCount < 2) return;
-    for (int i = 1; i < liftedBlockCount; ++i) {
+void GameManager::RestoreTintedCells() {
+    for (int i = 0; i < hoveredCellCount; ++i) {
         const CellCoord tinted = hoveredCell[static_cast<std::size_t>(i)];
         SetColorOfCell(tinted.x, tinted.y);
-        if (canLayHere && !isAboveBlankCell(LiftedBoardPosition(*liftedBlocks[static_cast<std::size_t>(i)])))
-            canLayHere = false;
     }
+    hoveredCellCount = 0;
+}
+
+void GameManager::PreviewPlacement() {
+    RestoreTintedCells();
+    const int id = HeldPieceId();
+    const CellCoord anchor = HeldPieceAnchor();
+    canLayHere = game.CanPlacePieceInCoord(id, anchor.x, anchor.y);
     if (!canLayHere) return;
-    for (int i = 1; i < liftedBlockCount; ++i) {
-        liftedBlockCoord = posToCoordinate(LiftedBoardPosition(*liftedBlocks[static_cast<std::size_t>(i)]));
-        cellImgs[liftedBlockCoord.x][liftedBlockCoord.y]->color = woodyColor;
-        hoveredCell[static_cast<std::size_t>(i)] = liftedBlockCoord;
+    const ShapeBlocks blocks(BoardGame::Shape(id));
+    for (int i = 0; i < blocks.count; ++i) {
+        const CellCoord offset = blocks.offsets[static_cast<std::size_t>(i)];
+        const CellCoord cell{anchor.x + offset.x, anchor.y + offset.y};
+        cellImgs[cell.x][cell.y]->color = woodyColor;
+        hoveredCell[static_cast<std::size_t>(hoveredCellCount++)] = cell;
     }
 }
 
 void GameManager::Drop() {
     SceneObject& piece = *touchedPiece;
-    liftedBlocks.clear();
-    piece.CollectDescendants(liftedBlocks);
-    const int n = static_cast<int>(liftedBlocks.size());
     piece.rect().scale = {1, 1};
+    RestoreTintedCells();
 
-    bool fits = true;
-    for (int i = 1; i < n; ++i) {
-        if (static_cast<std::size_t>(i) < hoveredCell.size()) {
-            const CellCoord tinted = hoveredCell[static_cast<std::size_t>(i)];
-            SetColorOfCell(tinted.x, tinted.y);
-        }
-        if (fits) fits = isAboveBlankCell(LiftedBoardPosition(*liftedBlocks[static_cast<std::size_t>(i)]));
+    const int id = HeldPieceId();
+    const CellCoord anchor = HeldPieceAnchor();
+    bool fits = game.CanPlacePieceInCoord(id, anchor.x, anchor.y);
+    if (fits && game.isOnTutorial) {
+        // The tutorial names the cell its piece's first block must land on.
+        const CellCoord first = ShapeBlocks(BoardGame::Shape(id)).offsets[0];
+        fits = TutorialAcceptsMove({anchor.x + first.x, anchor.y + first.y}, checkBoxTouch);
     }
 
-    if (isOnTutorial && n >= 2) {
-        const CellCoord anchor = posToCoordinate(LiftedBoardPosition(*liftedBlocks[static_cast<std::size_t>(n - 1)]));
-        if (!TutorialAcceptsMove(anchor, checkBoxTouch)) fits = false;
-    }
-
-    if (fits) LayPiece(n);
+    if (fits) LayPiece(anchor);
     else ReturnPiece();
 }
 
-void GameManager::LayPiece(int blockCount) {
+void GameManager::LayPiece(CellCoord anchor) {
     SceneObject& piece = *touchedPiece;
-    const std::size_t slot = static_cast<std::size_t>(checkBoxTouch);
     sound->PlaySound("destroy", 0.8f);
-    AddPointsToScore(blockCount);
+    const LayOutcome lay = game.Lay(checkBoxTouch, anchor, StoredBests());
 
-    const int colorIndex = boxPieceId[slot] % 6 + 1;
-    for (int i = 1; i < blockCount; ++i) {
-        SceneObject& block = *liftedBlocks[static_cast<std::size_t>(i)];
-        const CellCoord c = posToCoordinate(LiftedBoardPosition(block));
-        grid[c.x][c.y] = colorIndex;
+    ShowPointsAdded(lay.placement);
+    // The container holds the blocks in reverse reading order: its last child is the first block.
+    liftedBlocks.clear();
+    piece.CollectDescendants(liftedBlocks);
+    for (int i = 0; i < lay.cellCount; ++i) {
+        SceneObject& block = *liftedBlocks[liftedBlocks.size() - 1 - static_cast<std::size_t>(i)];
+        const CellCoord c = lay.cells[static_cast<std::size_t>(i)];
         block.SetParent(board, true);
         PlaceBlockInCoordinate(block, c.x, c.y);
         gridRect[c.x][c.y] = block.ref();
     }
     SortBlocksOrder();
-    boxHasPiece[slot] = false;
     Destroy(piece);
     touchedPiece.reset();
 
-    ClearLines();
+    ShowLineClear(lay.clear);
+    ShowPointsAdded(lay.lines);
     if (!incrementingScore) StartSequence(IncrementScore());
-    if (isOnTutorial) {
+    if (game.isOnTutorial) {
         // The tutorial sets up its own next position: no new hand, no lose test, no autosave.
         NextTutorialPhase();
         return;
     }
-    if (!boxHasPiece[0] && !boxHasPiece[1] && !boxHasPiece[2]) StartSequence(GenerateHand());
-    if (!HasPossibleMove()) {
+    if (lay.handEmptied) StartSequence(GenerateHand());
+    if (lay.lost) {
         Lose();
     } else if (tAutoSave > 60) {
         tAutoSave = 0;
@@ -169,6 +175,6 @@ void GameManager::ReturnPiece() {
 }
 
 void GameManager::SendHeldPieceHome() {
-    for (std::size_t i = 1; i < hoveredCell.size(); ++i) SetColorOfCell(hoveredCell[i].x, hoveredCell[i].y);
+    RestoreTintedCells();
     ReturnPiece();
 }

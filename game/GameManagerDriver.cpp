@@ -4,20 +4,20 @@
 #include "GameManager.h"
 
 void GameManager::Dump(Json& out) {
-    out["score"] = currentScore;
+    out["score"] = game.currentScore;
     out["shownScore"] = currentScoreText->text();
     // The board and the hand read exactly as in the saved game.
-    Json record = SavedGameRecord(currentScore, grid, RecordedHand());
+    Json record = SavedGameRecord(game.Record());
     out["grid"] = std::move(record["grid"]);
     out["box"] = std::move(record["box"]);
     out["gamePaused"] = gamePaused;
     out["gameEnded"] = gameEnded;
-    out["isOnTutorial"] = isOnTutorial;
+    out["isOnTutorial"] = game.isOnTutorial;
     out["tutorialStep"] = tutorialStep;
 }
 
 bool GameManager::DragPoints(int slot, int col, int row, Vec2& fromPixels, Vec2& toPixels) {
-    if (slot < 0 || slot > 2 || !IsOnBoard({col, row}) || !boxHasPiece[static_cast<std::size_t>(slot)]) return false;
+    if (slot < 0 || slot > 2 || !IsOnBoard({col, row}) || !game.boxHasPiece[static_cast<std::size_t>(slot)]) return false;
     const SceneObject& box = *boxes[static_cast<std::size_t>(slot)];
     if (box.childCount() == 0) return false;
     const SceneObject& piece = box.child(box.childCount() - 1);

@@ -22,7 +22,7 @@ void GameManager::Lose() {
     // The lost game goes before the bests are written and flushed: the file on disk never holds
     // the new bests beside a game that could be restored and played on.
     PrefsStore::DeleteKey("currentGame");
-    ScoreManager::SaveNewScore(currentScore, this);
+    ScoreManager::SaveNewScore(game.currentScore, this);
     gameEnded = true;
     StartSequence(ShowLoseContainer());
 }
@@ -85,7 +85,7 @@ void GameManager::ShowFinalScore() {
 }
 
 Sequence GameManager::ShowingFinalScore() {
-    finalScoreText->SetText(std::to_string(currentScore));
+    finalScoreText->SetText(std::to_string(game.currentScore));
     if (ScoreManager::isBestAlltimeScore || ScoreManager::isBestMonthlyScore || ScoreManager::isBestWeeklyScore ||
         ScoreManager::isBestDailyScore) {
         SendConfettis(false);
@@ -101,7 +101,7 @@ Sequence GameManager::ShowingFinalScore() {
     std::string line = language->currentbestDot + ": " + std::to_string(ScoreManager::bestAllTimeScore);
     for (const auto& [isBest, caption] : beaten)
         if (isBest) {
-            line = *caption + ": " + std::to_string(currentScore);
+            line = *caption + ": " + std::to_string(game.currentScore);
             break;
         }
     finalBestScoreText->SetText(line);

@@ -63,7 +63,7 @@ void GameManager::GenerateGrid() {
     ReadBoardSizes();
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y) {
-            grid[x][y] = 0;
+            game.grid[x][y] = 0;
             SceneObject& cell = Instantiate(*cellTemplate, *board);
             cellImgs[x][y] = &cell.AddImage();
             SetColorOfCell(x, y);
@@ -115,12 +115,12 @@ bool GameManager::isAboveBlankCell(Vec2 pos) const {
     // On the right and bottom edge lines 9.5 rounds to 10, off the board.
     const CellCoord c = posToCoordinate(pos);
     if (!IsOnBoard(c)) return false;
-    return grid[c.x][c.y] < 1;
+    return game.grid[c.x][c.y] < 1;
 }
 
 void GameManager::SortBlocksOrder() {
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = kBoardSize - 1; y >= 0; --y)
-            if (grid[x][y] != 0)
+            if (game.grid[x][y] != 0)
                 if (SceneObject* block = gridRect[x][y].get()) block->SetAsLastSibling();
 }

@@ -2,20 +2,15 @@
 // of the board's empty cells.
 
 #include "GameManager.h"
-#include "PieceGenerator.h"
 #include "RatingManager.h"
 #include "SoundManager.h"
 
 Sequence GameManager::GenerateHand() {
+    // The rules have dealt the whole hand already, so a save made mid-deal holds all three pieces.
     gamePaused = true;
-    // All three ids are drawn before any piece shows, so a save made mid-deal holds the whole hand.
-    for (std::size_t slot = 0; slot < 3; ++slot) {
-        boxPieceId[slot] = DrawPieceId(pieceCount);
-        boxHasPiece[slot] = true;
-    }
     sound->PlaySound("woodyput", 0.8f);
     for (int box = 0; box < 3; ++box) {
-        DisplayPieceInBox(boxPieceId[static_cast<std::size_t>(box)], box);
+        DisplayPieceInBox(game.boxPieceId[static_cast<std::size_t>(box)], box);
         co_await Wait(0.1f);
     }
     // An open rate prompt keeps the game paused; closing it unpauses.
@@ -23,9 +18,9 @@ Sequence GameManager::GenerateHand() {
 }
 
 void GameManager::DisplayPieceInBox(int piece_id, int box) {
-    if (piece_id < 0 || piece_id >= pieceCount || box < 0 || box > 2) return;
+    if (!BoardGame::IsPieceId(piece_id) || box < 0 || box > 2) return;
     SceneObject& container = Instantiate(*pieceTemplate, *boxes[static_cast<std::size_t>(box)]);
-    const PieceShape& shape = _PG->pieces[static_cast<std::size_t>(piece_id)];
+    const PieceShape& shape = BoardGame::Shape(piece_id);
     const float w = static_cast<float>(ShapeWidth(shape));
     const float h = static_cast<float>(ShapeHeight(shape));
     const float cw = cellWidth;

@@ -69,7 +69,7 @@ Sequence GameManager::IncrementScore() {
     incrementingScore = true;
     int shown = ShownScoreNumber(*currentScoreText);
     // The score is read afresh every step, so points added meanwhile are counted by this counter.
-    while (shown < currentScore) {
+    while (shown < game.currentScore) {
         shown += 3;
         SetScoreNumber(*currentScoreText, shown);
         co_await Wait(0.1f);
@@ -80,7 +80,7 @@ Sequence GameManager::IncrementScore() {
 
 void GameManager::DisplayScore() {
     SetScoreNumber(*bestScoreText, ScoreManager::bestAllTimeScore);
-    SetScoreNumber(*currentScoreText, currentScore);
+    SetScoreNumber(*currentScoreText, game.currentScore);
 }
 
 // Each header row is its title and its number side by side, centred between the pause and the

@@ -13,11 +13,6 @@
 
 // Named, not anonymous: the highlight's sequence keeps a step's move in its frame.
 namespace tutorial_script {
-struct TutorialPosition {
-    BoardGrid grid{};
-    std::array<int, 3> box{};
-};
-
 // One scripted move: where the piece's first block must land, the slot it comes from (steps 1
 // and 2 hold only the middle piece), and the cells it covers, in the order they light up.
 struct TutorialMove {
@@ -45,8 +40,8 @@ void FillRow(BoardGrid& grid, int y, const std::array<int, kBoardSize>& row) {
 }
 
 // Steps 4 and 5 play on from the board that step 3 leaves, so only three positions exist.
-TutorialPosition PositionOfStep(int step) {
-    TutorialPosition p;
+SavedGame PositionOfStep(int step) {
+    SavedGame p;
     if (step == 1) {
         FillRow(p.grid, 4, {3, 3, 3, 0, 0, 3, 3, 3, 3, 3});
         p.box = {-1, 5, -1};
@@ -64,8 +59,7 @@ TutorialPosition PositionOfStep(int step) {
 }  // namespace tutorial_script
 
 void GameManager::WriteTutorialPosition(int step) {
-    const tutorial_script::TutorialPosition position = tutorial_script::PositionOfStep(step);
-    PrefsStore::SetString("currentGame", SavedGameText(0, position.grid, position.box));
+    PrefsStore::SetString("currentGame", SavedGameText(tutorial_script::PositionOfStep(step)));
 }
 
 bool GameManager::TutorialAcceptsMove(CellCoord anchor, int slot) const {
@@ -75,7 +69,7 @@ bool GameManager::TutorialAcceptsMove(CellCoord anchor, int slot) const {
 }
 
 void GameManager::StartTutorial() {
-    isOnTutorial = true;
+    game.isOnTutorial = true;
     tutorialStep = 1;
     tutorialContainer->SetActive(true);
     // The tutorial counts as the first game of the process: no advertisement at the next one.

@@ -29,5 +29,3 @@ const std::vector<PieceShape>& PieceGenerator::Catalogue() {
     };
     return shapes;
 }
-
-void PieceGenerator::OnCreate() { pieces = Catalogue(); }

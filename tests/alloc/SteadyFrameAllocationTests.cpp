@@ -247,7 +247,7 @@ TEST_F(BusiestFrames, ASixLineClearWithItsFlightsPraiseCounterAndConfettiAllocat
     target_->Draw();  // what the held piece looks like is drawn once before the drop
 
     const FrameCounts drop = Frame([&] { Input::QueueUp(to); });
-    ASSERT_EQ(gm.grid[4][4], 0) << "the six lines were cleared";
+    ASSERT_EQ(gm.game.grid[4][4], 0) << "the six lines were cleared";
     ASSERT_TRUE(gm.isTextPraising);
     ASSERT_TRUE(gm.incrementingScore);
     ASSERT_TRUE(gm.sendingConfettis);

@@ -35,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!restored) return 0;
     FUZZ_CHECK(PrefsStore::GetString("currentGame") == input);
 
-    const int score = gm->currentScore;
-    const BoardGrid grid = gm->grid;
+    const int score = gm->game.currentScore;
+    const BoardGrid grid = gm->game.grid;
     SceneHost::ApplicationPause(true);
     const std::string saved = PrefsStore::GetString("currentGame");
     gm = StartGameOn(saved);
     FUZZ_CHECK(gm);
     FUZZ_CHECK(PrefsStore::HasKey("currentGame"));
-    FUZZ_CHECK(gm->currentScore == score);
-    FUZZ_CHECK(gm->grid == grid);
+    FUZZ_CHECK(gm->game.currentScore == score);
+    FUZZ_CHECK(gm->game.grid == grid);
     return 0;
 }

@@ -143,7 +143,7 @@ protected:
         Release(pixels);
     }
 
-    std::array<int, 3> Hand() const { return gm_->RecordedHand(); }
+    std::array<int, 3> Hand() const { return gm_->game.RecordedHand(); }
 
     // Mostly the move that clears the most lines, sometimes any move: games of varied length.
     Placement Choose(const BoardModel& model, const std::vector<Placement>& placements) {
@@ -176,13 +176,13 @@ protected:
             Tap("rateBtn");
         }
         EXPECT_TRUE(RunUntil([this] { return !gm_->gamePaused; }, 5)) << "game " << game << ": the first deal";
-        BoardModel model(gm_->grid);
+        BoardModel model(gm_->game.grid);
         EXPECT_TRUE(model.SameAs(BoardGrid{})) << "game " << game << " starts on a used board";
-        EXPECT_EQ(gm_->currentScore, 0) << "game " << game;
+        EXPECT_EQ(gm_->game.currentScore, 0) << "game " << game;
         int score = 0;
         for (int move = 0; !gm_->gameEnded; ++move) {
             const std::vector<Placement> placements = model.Placements(Hand());
-            EXPECT_EQ(gm_->HasPossibleMove(), !placements.empty()) << "game " << game << " move " << move;
+            EXPECT_EQ(gm_->game.HasPossibleMove(), !placements.empty()) << "game " << game << " move " << move;
             if (placements.empty()) {
                 ADD_FAILURE() << "game " << game << " goes on after move " << move << " with no piece that fits";
                 return score;
@@ -193,8 +193,8 @@ protected:
             Drag(p.slot, p.x + firstColumn, p.y);
             score += model.Lay(shape, p.x, p.y);
             ++moves_;
-            if (!model.SameAs(gm_->grid) || gm_->currentScore != score) {
-                ADD_FAILURE() << "game " << game << " move " << move << ": the board or the score (" << gm_->currentScore
+            if (!model.SameAs(gm_->game.grid) || gm_->game.currentScore != score) {
+                ADD_FAILURE() << "game " << game << " move " << move << ": the board or the score (" << gm_->game.currentScore
                               << ", expected " << score << ") is not what laying slot " << p.slot << " at " << p.x
                               << "," << p.y << " gives";
                 return score;

@@ -33,15 +33,15 @@ TEST_F(GameSceneTest, TheWorkedExampleLaysTheSquareWhereTheFingerHoldsIt) {
     Release(finger);
     EXPECT_FALSE(gm.touchedPiece);
     for (CellCoord c : {CellCoord{4, 6}, CellCoord{5, 6}, CellCoord{4, 7}, CellCoord{5, 7}}) {
-        EXPECT_EQ(gm.grid[c.x][c.y], 1) << c.x << "," << c.y;  // id 18: colour 18 mod 6 + 1
+        EXPECT_EQ(gm.game.grid[c.x][c.y], 1) << c.x << "," << c.y;  // id 18: colour 18 mod 6 + 1
         ASSERT_TRUE(gm.gridRect[c.x][c.y]);
         EXPECT_EQ(gm.gridRect[c.x][c.y]->parent(), gm.board);
         EXPECT_EQ(gm.gridRect[c.x][c.y]->rect().anchoredPosition, gm.CellCentre(c.x, c.y));
     }
     EXPECT_TRUE(TintedCells(gm).empty()) << "the preview is cleared on the drop";
-    EXPECT_FALSE(gm.boxHasPiece[2]);
+    EXPECT_FALSE(gm.game.boxHasPiece[2]);
     EXPECT_EQ(gm.boxes[2]->childCount(), 0u);
-    EXPECT_EQ(gm.currentScore, 5) << "four blocks + 1";
+    EXPECT_EQ(gm.game.currentScore, 5) << "four blocks + 1";
     RunSeconds(0.3f);
     EXPECT_EQ(TextOf("currentScoreText"), "5") << "counted up to the score";
 }
@@ -54,7 +54,7 @@ TEST_F(GameSceneTest, AfterADropTheBlocksAreDrawnColumnByColumnEachAfterTheOneBe
                            {4, -1, -1}));
     GameManager& gm = StartGame();
     Drag(0, 0, 6);
-    ASSERT_NE(gm.grid[0][6], 0);
+    ASSERT_NE(gm.game.grid[0][6], 0);
 
     std::vector<CellCoord> drawn;
     for (std::size_t i = 0; i < gm.board->childCount(); ++i)
@@ -87,13 +87,13 @@ TEST_F(GameSceneTest, ThePreviewTintsOnlyWhereTheWholePieceFits) {
     // Released over the taken cell: back in its slot, at once, still there to be picked up.
     Release(overTaken);
     EXPECT_FALSE(gm.touchedPiece);
-    EXPECT_TRUE(gm.boxHasPiece[0]);
+    EXPECT_TRUE(gm.game.boxHasPiece[0]);
     ASSERT_EQ(gm.boxes[0]->childCount(), 1u);
     const SceneObject& piece = gm.boxes[0]->child(0);
     EXPECT_EQ(piece.rect().anchoredPosition, (Vec2{0, 0}));
     EXPECT_EQ(piece.rect().scale, (Vec2{gm.ratioBlock, gm.ratioBlock}));
-    EXPECT_EQ(gm.grid[3][2], 0);
-    EXPECT_EQ(gm.currentScore, 0);
+    EXPECT_EQ(gm.game.grid[3][2], 0);
+    EXPECT_EQ(gm.game.currentScore, 0);
 }
 
 TEST_F(GameSceneTest, APieceReleasedInTheFrameAfterItsPickUpGoesBack) {
@@ -105,10 +105,10 @@ TEST_F(GameSceneTest, APieceReleasedInTheFrameAfterItsPickUpGoesBack) {
         // 160 units above a finger in the middle of the slot is below the board.
         Release(SlotCentrePixels(slot));
         RunFrames(1);  // the frame after a release has no touch
-        EXPECT_TRUE(gm.boxHasPiece[static_cast<std::size_t>(slot)]) << "slot " << slot;
+        EXPECT_TRUE(gm.game.boxHasPiece[static_cast<std::size_t>(slot)]) << "slot " << slot;
         EXPECT_EQ(gm.boxes[static_cast<std::size_t>(slot)]->childCount(), 1u) << "slot " << slot;
     }
-    EXPECT_EQ(gm.currentScore, 0);
+    EXPECT_EQ(gm.game.currentScore, 0);
 }
 
 TEST_F(GameSceneTest, TouchesOutsideTheSlotsOrOnAnEmptySlotDragNothing) {
@@ -120,7 +120,7 @@ TEST_F(GameSceneTest, TouchesOutsideTheSlotsOrOnAnEmptySlotDragNothing) {
         MoveTo(gm.UIToPixelVector2({0, -100}));
         Release(gm.UIToPixelVector2({0, -100}));
     }
-    EXPECT_EQ(gm.currentScore, 0);
+    EXPECT_EQ(gm.game.currentScore, 0);
 }
 
 TEST_F(GameSceneTest, ACancelledTouchDropsThePieceOnlyWhenNoTouchIsLeft) {
@@ -132,10 +132,10 @@ TEST_F(GameSceneTest, ACancelledTouchDropsThePieceOnlyWhenNoTouchIsLeft) {
     Input::QueueCancel();
     RunFrames(1);
     EXPECT_TRUE(gm.touchedPiece) << "a cancel is not a release";
-    EXPECT_EQ(gm.grid[6][1], 0);
+    EXPECT_EQ(gm.game.grid[6][1], 0);
     RunFrames(1);
     EXPECT_FALSE(gm.touchedPiece);
-    EXPECT_EQ(gm.grid[6][1], 5) << "dropped at the last target";
+    EXPECT_EQ(gm.game.grid[6][1], 5) << "dropped at the last target";
 }
 
 TEST_F(GameSceneTest, LayingScoresTheBlocksPlusOneThenTheLines) {
@@ -145,10 +145,10 @@ TEST_F(GameSceneTest, LayingScoresTheBlocksPlusOneThenTheLines) {
                            {5, 4, 4}));
     GameManager& gm = StartGame();
     Drag(0, 0, 9);  // the bar of two fills (0, 9) and (1, 9): row 9 and column 0 are full
-    EXPECT_EQ(gm.currentScore, 10 + 3 + 10 + 20);
+    EXPECT_EQ(gm.game.currentScore, 10 + 3 + 10 + 20);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(gm.grid[0][i], 0);
-        EXPECT_EQ(gm.grid[i][9], 0);
+        EXPECT_EQ(gm.game.grid[0][i], 0);
+        EXPECT_EQ(gm.game.grid[i][9], 0);
         EXPECT_FALSE(gm.gridRect[0][i]);
     }
     RunSeconds(2);  // the counter and the flights are over
@@ -156,8 +156,8 @@ TEST_F(GameSceneTest, LayingScoresTheBlocksPlusOneThenTheLines) {
     EXPECT_EQ(TextOf("currentScoreText"), "43");
 
     Drag(1, 5, 5);  // a single block clears nothing
-    EXPECT_EQ(gm.currentScore, 45);
-    EXPECT_EQ(gm.grid[5][5], 5);  // id 4: colour 4 mod 6 + 1
+    EXPECT_EQ(gm.game.currentScore, 45);
+    EXPECT_EQ(gm.game.grid[5][5], 5);  // id 4: colour 4 mod 6 + 1
 }
 
 TEST_F(GameSceneTest, LayingTheLastPieceDealsBeforeTheLoseTest) {
@@ -165,7 +165,7 @@ TEST_F(GameSceneTest, LayingTheLastPieceDealsBeforeTheLoseTest) {
     GameManager& gm = StartGame();
     Drag(1, 0, 0);
     EXPECT_FALSE(gm.gameEnded);
-    EXPECT_EQ(gm.boxHasPiece, (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(gm.game.boxHasPiece, (std::array<bool, 3>{true, true, true}));
     EXPECT_TRUE(gm.gamePaused) << "dealing";
 }
 
@@ -209,7 +209,7 @@ TEST_F(GameSceneTest, AutosaveWaitsForTheNextLaidPieceAfterAMinuteOfPlay) {
             const Json saved = Json::parse(PrefsStore::GetString("currentGame"));
             EXPECT_EQ(saved["score"], 2) << c.what;
             EXPECT_EQ(saved["grid"][0][0], 5) << c.what;
-            EXPECT_EQ(saved["box"], Json(gm.boxPieceId)) << c.what << ": the new hand";
+            EXPECT_EQ(saved["box"], Json(gm.game.boxPieceId)) << c.what << ": the new hand";
             EXPECT_NE(saved["box"][0], -1) << c.what;
             EXPECT_NE(FileText(PrefsStore::filePath()), onDiskBefore) << c.what << ": flushed";
             EXPECT_NE(JsonRead::Parse(FileText(PrefsStore::filePath())).value("currentGame", ""), before) << c.what;
@@ -239,7 +239,7 @@ TEST_F(GameSceneTest, TheApplicationPauseSavesAHeldPieceInItsSlotAndAWholeDeal) 
     const Json saved = Json::parse(PrefsStore::GetString("currentGame"));
     EXPECT_EQ(saved["score"], 7);
     EXPECT_EQ(saved["grid"][2], Json::parse("[0,0,1,1,1,0,0,0,0,0]"));  // id 6: colour 1
-    EXPECT_EQ(saved["box"], Json::array({gm.boxPieceId[0], gm.boxPieceId[1], gm.boxPieceId[2]}));
+    EXPECT_EQ(saved["box"], Json::array({gm.game.boxPieceId[0], gm.game.boxPieceId[1], gm.game.boxPieceId[2]}));
 }
 
 TEST_F(GameSceneTest, TheTutorialAcceptsOnlyItsScriptedMoves) {
@@ -265,13 +265,13 @@ TEST_F(GameSceneTest, TheTutorialAcceptsOnlyItsScriptedMoves) {
         Drag(m.slot, m.col, m.row);
         if (m.accepted) ++step;
         EXPECT_EQ(gm.tutorialStep, step) << "move to " << m.col << "," << m.row << " from slot " << m.slot;
-        EXPECT_EQ(gm.boxHasPiece[static_cast<std::size_t>(m.slot)], !m.accepted);
+        EXPECT_EQ(gm.game.boxHasPiece[static_cast<std::size_t>(m.slot)], !m.accepted);
         RunSeconds(m.thenWait);
     }
-    EXPECT_EQ(gm.currentScore, 0) << "no points in the tutorial";
+    EXPECT_EQ(gm.game.currentScore, 0) << "no points in the tutorial";
     EXPECT_FALSE(gm.gameEnded);
     for (int x = 0; x < 10; ++x)
-        for (int y = 0; y < 10; ++y) EXPECT_EQ(gm.grid[x][y], 0);
+        for (int y = 0; y < 10; ++y) EXPECT_EQ(gm.game.grid[x][y], 0);
     EXPECT_EQ(PrefsStore::GetInt("tutorial"), 1);
     EXPECT_FALSE(PrefsStore::HasKey("currentGame"));
     RunSeconds(3.5f);

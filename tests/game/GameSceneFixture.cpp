@@ -7,5 +7,5 @@ std::string SavedGame(int score, const Rows& rows, std::array<int, 3> box) {
             const char c = rows[static_cast<std::size_t>(y)][x];
             grid[x][y] = c == '.' ? 0 : c - '0';
         }
-    return GameManager::SavedGameText(score, grid, box);
+    return SavedGameText({score, grid, box});
 }

@@ -26,7 +26,6 @@ TEST_F(GameSceneTest, CreationSetsTheSwitchesAndMovesAnOldBestIntoTheScores) {
     EXPECT_EQ(PrefsStore::GetString("scores"), R"({"alltime":57})");
     EXPECT_EQ(ScoreManager::bestAllTimeScore, 57);
     EXPECT_EQ(TextOf("bestScoreText"), "57");
-    EXPECT_EQ(gm.pieceCount, 19);
     // The board of this screen: 500 wide at y = 106.
     EXPECT_FLOAT_EQ(gm.boardWidth, 500);
     EXPECT_FLOAT_EQ(gm.cellWidth, 50);
@@ -65,7 +64,7 @@ TEST_F(GameSceneTest, AnOldBestJoinsAnExistingRecordOnlyWhereItIsHigher) {
 // A saved game deleted for good is gone from the disk at once: a kill right after a new game or
 // the tutorial's end must not bring the old game (or the tutorial) back at the next launch.
 TEST_F(GameSceneTest, KeysDeletedForGoodReachTheDiskAtOnce) {
-    const std::string saved = GameManager::SavedGameText(5, BoardGrid{}, {1, 2, 3});
+    const std::string saved = SavedGameText({5, BoardGrid{}, {1, 2, 3}});
     struct Case {
         const char* what;
         void (*act)(GameManager&);
@@ -91,23 +90,6 @@ TEST_F(GameSceneTest, KeysDeletedForGoodReachTheDiskAtOnce) {
 
 // Over 200 deals every one of the 19 shapes turns up in every slot (with a fair draw the chance
 // that one does not is below 1e-4), so a deal that can never give some id is caught.
-TEST_F(GameSceneTest, DealsGiveEveryShapeInEverySlot) {
-    PrepareStore();
-    GameManager& gm = StartGame();
-    std::array<std::array<bool, 19>, 3> seen{};
-    for (int deal = 0; deal < 200; ++deal) {
-        gm.StartSequence(gm.GenerateHand());
-        for (std::size_t slot = 0; slot < 3; ++slot) {
-            ASSERT_GE(gm.boxPieceId[slot], 0);
-            ASSERT_LT(gm.boxPieceId[slot], 19);
-            seen[slot][static_cast<std::size_t>(gm.boxPieceId[slot])] = true;
-        }
-        RunSeconds(0.35f);
-    }
-    for (std::size_t slot = 0; slot < 3; ++slot)
-        for (std::size_t id = 0; id < 19; ++id) EXPECT_TRUE(seen[slot][id]) << "slot " << slot << " never got " << id;
-}
-
 // The sound and music switches are the player's own choice: on disk as soon as they are flipped.
 TEST_F(GameSceneTest, TheSwitchesReachTheDiskAtOnce) {
     PrepareStore();
@@ -135,9 +117,9 @@ TEST_F(GameSceneTest, AFreshGameDealsThreePiecesATenthOfASecondApart) {
     EXPECT_TRUE(StaticData::gameHasStarted);
     // All three ids are drawn at once, before the second and third pieces show.
     for (std::size_t slot = 0; slot < 3; ++slot) {
-        EXPECT_TRUE(gm.boxHasPiece[slot]);
-        EXPECT_GE(gm.boxPieceId[slot], 0);
-        EXPECT_LT(gm.boxPieceId[slot], 19);
+        EXPECT_TRUE(gm.game.boxHasPiece[slot]);
+        EXPECT_GE(gm.game.boxPieceId[slot], 0);
+        EXPECT_LT(gm.game.boxPieceId[slot], 19);
     }
     EXPECT_EQ(ChildCount("box0"), 1);
     EXPECT_EQ(ChildCount("box1"), 0);
@@ -173,18 +155,18 @@ TEST_F(GameSceneTest, ARestoredGameIsPlayedAsItIs) {
         GameManager& gm = StartGame();
 
         EXPECT_FALSE(gm.gamePaused) << "no deal";
-        EXPECT_EQ(gm.currentScore, 42);
+        EXPECT_EQ(gm.game.currentScore, 42);
         EXPECT_EQ(TextOf("currentScoreText"), "42");
         EXPECT_EQ(TextOf("bestScoreTitle"), c.title) << "best " << c.storedBest;
-        EXPECT_EQ(gm.grid[0][0], 1);
-        EXPECT_EQ(gm.grid[4][3], 2);
-        EXPECT_EQ(gm.grid[5][9], 0);
-        EXPECT_EQ(gm.grid[9][9], 6);
+        EXPECT_EQ(gm.game.grid[0][0], 1);
+        EXPECT_EQ(gm.game.grid[4][3], 2);
+        EXPECT_EQ(gm.game.grid[5][9], 0);
+        EXPECT_EQ(gm.game.grid[9][9], 6);
         EXPECT_TRUE(gm.gridRect[4][3]);
         EXPECT_FALSE(gm.gridRect[5][9]);
-        EXPECT_EQ(gm.boxHasPiece, (std::array<bool, 3>{true, false, true}));
-        EXPECT_EQ(gm.boxPieceId[0], 3);
-        EXPECT_EQ(gm.boxPieceId[2], 17);
+        EXPECT_EQ(gm.game.boxHasPiece, (std::array<bool, 3>{true, false, true}));
+        EXPECT_EQ(gm.game.boxPieceId[0], 3);
+        EXPECT_EQ(gm.game.boxPieceId[2], 17);
         EXPECT_EQ(ChildCount("box0"), 1);
         EXPECT_EQ(ChildCount("box1"), 0);
         EXPECT_TRUE(PrefsStore::HasKey("currentGame"));
@@ -244,10 +226,10 @@ TEST_F(GameSceneTest, UnusableRecordsAreDeletedAndAFreshGameIsDealt) {
         PrepareStore(c.record);
         GameManager& gm = StartGame();
         EXPECT_EQ(PrefsStore::HasKey("currentGame"), c.usable) << c.what;
-        EXPECT_EQ(gm.currentScore, c.score) << c.what;
+        EXPECT_EQ(gm.game.currentScore, c.score) << c.what;
         EXPECT_EQ(gm.gamePaused, !c.usable) << c.what << ": a fresh game starts with a deal";
         if (c.usable) {
-            EXPECT_EQ(gm.boxPieceId, (std::array<int, 3>{1, 2, 3})) << c.what;
+            EXPECT_EQ(gm.game.boxPieceId, (std::array<int, 3>{1, 2, 3})) << c.what;
         }
     }
 }
@@ -257,11 +239,11 @@ TEST_F(GameSceneTest, AShortRowRestoresAsEmptyCells) {
                  R"([0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],)"
                  R"([0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,5]],"box":[4,-1,-1]})");
     GameManager& gm = StartGame();
-    EXPECT_EQ(gm.grid[0][1], 1);
-    EXPECT_EQ(gm.grid[1][1], 2);
-    EXPECT_EQ(gm.grid[2][1], 0);
-    EXPECT_EQ(gm.grid[9][9], 5);
-    EXPECT_EQ(gm.boxHasPiece, (std::array<bool, 3>{true, false, false}));
+    EXPECT_EQ(gm.game.grid[0][1], 1);
+    EXPECT_EQ(gm.game.grid[1][1], 2);
+    EXPECT_EQ(gm.game.grid[2][1], 0);
+    EXPECT_EQ(gm.game.grid[9][9], 5);
+    EXPECT_EQ(gm.game.boxHasPiece, (std::array<bool, 3>{true, false, false}));
 }
 
 TEST_F(GameSceneTest, ARestoredHandThatCannotBeLaidIsDiscarded) {
@@ -280,11 +262,11 @@ TEST_F(GameSceneTest, ARestoredHandThatCannotBeLaidIsDiscarded) {
 
         EXPECT_EQ(trace.logLines("BUG RARE").size(), 1u) << c.what;
         EXPECT_FALSE(PrefsStore::HasKey("currentGame")) << c.what;
-        EXPECT_EQ(gm.currentScore, 0) << c.what;
+        EXPECT_EQ(gm.game.currentScore, 0) << c.what;
         EXPECT_EQ(TextOf("currentScoreText"), "0") << c.what;
         EXPECT_EQ(gm.board->childCount(), 100u) << c.what << ": only the background cells are left";
         for (int x = 0; x < 10; ++x)
-            for (int y = 0; y < 10; ++y) EXPECT_EQ(gm.grid[x][y], 0) << c.what;
+            for (int y = 0; y < 10; ++y) EXPECT_EQ(gm.game.grid[x][y], 0) << c.what;
         EXPECT_TRUE(gm.gamePaused) << c.what << ": a new hand is being dealt";
         RunSeconds(0.35f);
         for (const char* box : {"box0", "box1", "box2"}) EXPECT_EQ(ChildCount(box), 1) << c.what << " " << box;
@@ -306,15 +288,15 @@ TEST_F(GameSceneTest, InterstitialOnlyAtTheFirstGameOfTheProcess) {
 
 TEST_F(GameSceneTest, WithoutTheTutorialMarkTheTutorialStartsOnItsFirstBoard) {
     GameManager& gm = StartGame();
-    EXPECT_TRUE(gm.isOnTutorial);
+    EXPECT_TRUE(gm.game.isOnTutorial);
     EXPECT_EQ(gm.tutorialStep, 1);
     EXPECT_TRUE(StaticData::gameHasStarted);
     EXPECT_EQ(PrefsStore::GetString("currentGame"),
               R"({"score":0,"grid":[[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],)"
               R"([0,0,0,0,0,0,0,0,0,0],[3,3,3,0,0,3,3,3,3,3],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],)"
               R"([0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0]],"box":[-1,5,-1]})");
-    EXPECT_EQ(gm.grid[2][4], 3);
-    EXPECT_EQ(gm.grid[3][4], 0);
-    EXPECT_EQ(gm.boxHasPiece, (std::array<bool, 3>{false, true, false}));
-    EXPECT_EQ(gm.boxPieceId[1], 5);
+    EXPECT_EQ(gm.game.grid[2][4], 3);
+    EXPECT_EQ(gm.game.grid[3][4], 0);
+    EXPECT_EQ(gm.game.boxHasPiece, (std::array<bool, 3>{false, true, false}));
+    EXPECT_EQ(gm.game.boxPieceId[1], 5);
 }

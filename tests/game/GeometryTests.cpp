@@ -67,7 +67,7 @@ TEST(Geometry, CellCentresAndNearestCells) {
 
 TEST(Geometry, EmptyCellTestAtTheBoardsEdges) {
     GameManager gm = BoardOf500();
-    gm.grid[3][3] = 4;
+    gm.game.grid[3][3] = 4;
     struct Case {
         const char* what;
         Vec2 pos;

@@ -173,7 +173,7 @@ TEST_F(LabelFitTest, EveryGameSceneTextFitsItsLabelInEveryLanguageAndScreen) {
                 ScoreManager::bestDailyScore = kLongestScore;
             ScoreManager::monthlyRank = ScoreManager::allTimeRank = kLongestRank;
             ScoreManager::monthlyTop = ScoreManager::allTimeTop = kLongestShare;
-            gm.currentScore = kLongestScore;
+            gm.game.currentScore = kLongestScore;
             gm.DisplayScore();
             gm.SetStatText();
             SceneManager::active().Find("finalScoreText")->text()->SetText(std::to_string(kLongestScore));

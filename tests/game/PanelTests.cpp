@@ -145,16 +145,16 @@ TEST_F(PanelTest, OpeningShowsTheSwitchesAsTheyAreBeforeThePanelIsSeen) {
 TEST_F(PanelTest, TheBoardTakesNoPieceWhileAPanelIsOpenOrOpening) {
     GameManager& gm = StartPlaying();
     RunFrames(40);
-    ASSERT_TRUE(gm.boxHasPiece[0]);
-    const BoardGrid before = gm.grid;
+    ASSERT_TRUE(gm.game.boxHasPiece[0]);
+    const BoardGrid before = gm.game.grid;
 
     gm.TogglePauseMenu();
     Drag(0, 0, 0);  // during the opening
     RunFrames(25);
     Drag(0, 0, 0);  // open
     RunFrames(10);
-    EXPECT_EQ(gm.grid, before);
-    EXPECT_TRUE(gm.boxHasPiece[0]);
+    EXPECT_EQ(gm.game.grid, before);
+    EXPECT_TRUE(gm.game.boxHasPiece[0]);
 
     gm.ToggleStatContainer();  // the lock is free again, so the other panel could open: it may not
     // play either, and closing it gives the board back.
@@ -167,8 +167,8 @@ TEST_F(PanelTest, TheBoardTakesNoPieceWhileAPanelIsOpenOrOpening) {
     EXPECT_FALSE(gm.gamePaused);
     Drag(0, 0, 0);
     RunFrames(10);
-    EXPECT_NE(gm.grid, before);
-    EXPECT_FALSE(gm.boxHasPiece[0]);
+    EXPECT_NE(gm.game.grid, before);
+    EXPECT_FALSE(gm.game.boxHasPiece[0]);
 }
 
 TEST_F(PanelTest, ClosingClearsThePauseWhoeverSetIt) {

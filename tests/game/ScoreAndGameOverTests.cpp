@@ -49,9 +49,9 @@ TEST_F(GameSceneTest, PassingAStoredBestPraisesTheLongestPeriodOnly) {
         ScoreManager::bestMonthlyScore = c.monthly;
         ScoreManager::bestWeeklyScore = c.weekly;
         ScoreManager::bestDailyScore = c.daily;
-        gm.currentScore = c.score;
-        gm.AddPointsToScore(c.points);
-        EXPECT_EQ(gm.currentScore, c.score + c.points) << c.what;
+        gm.game.currentScore = c.score;
+        gm.ShowPointsAdded(gm.game.AddPointsToScore(c.points, gm.StoredBests()));
+        EXPECT_EQ(gm.game.currentScore, c.score + c.points) << c.what;
         EXPECT_EQ(gm.isTextPraising, *c.praise != '\0') << c.what;
         if (*c.praise) {
             EXPECT_EQ(TextOf("textPraise"), c.praise) << c.what;
@@ -63,10 +63,10 @@ TEST_F(GameSceneTest, PassingAStoredBestPraisesTheLongestPeriodOnly) {
 
 TEST_F(GameSceneTest, TheTutorialCountsNoPoints) {
     GameManager& gm = StartGame();
-    ASSERT_TRUE(gm.isOnTutorial);
+    ASSERT_TRUE(gm.game.isOnTutorial);
     ScoreManager::bestDailyScore = 1;
-    gm.AddPointsToScore(30);
-    EXPECT_EQ(gm.currentScore, 0);
+    gm.ShowPointsAdded(gm.game.AddPointsToScore(30, gm.StoredBests()));
+    EXPECT_EQ(gm.game.currentScore, 0);
     EXPECT_FALSE(gm.isTextPraising);
 }
 
@@ -80,7 +80,7 @@ TEST_F(GameSceneTest, LosingShowsTheLoseScreenThenTheFinalScoreOnce) {
 
     Drag(1, 0, 0);
     EXPECT_TRUE(gm.gameEnded);
-    EXPECT_EQ(gm.currentScore, 42);
+    EXPECT_EQ(gm.game.currentScore, 42);
     EXPECT_FALSE(PrefsStore::HasKey("currentGame"));
     EXPECT_TRUE(PrefsStore::HasKey("scores")) << "the score was recorded";
     EXPECT_FALSE(Shown("lostContainer"));

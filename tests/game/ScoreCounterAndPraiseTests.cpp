@@ -42,7 +42,7 @@ TEST_F(ScoreHeader, TheCounterClimbsThreeEveryTenthOfASecondAndEndsOnTheExactSco
         Restart();
         PrepareStore(SavedGame(c.shownBefore, kEmptyBoard, {4, 4, 4}));
         GameManager& gm = StartGame();
-        gm.currentScore = c.shownBefore + c.points;
+        gm.game.currentScore = c.shownBefore + c.points;
         gm.StartSequence(gm.IncrementScore());
         EXPECT_EQ(CountFor(90), c.expected) << c.shownBefore << " + " << c.points;
         EXPECT_FALSE(gm.incrementingScore);
@@ -52,10 +52,10 @@ TEST_F(ScoreHeader, TheCounterClimbsThreeEveryTenthOfASecondAndEndsOnTheExactSco
 TEST_F(ScoreHeader, PointsAddedWhileCountingAreCountedByTheSameCounter) {
     PrepareStore(SavedGame(0, kEmptyBoard, {4, 4, 4}));
     GameManager& gm = StartGame();
-    gm.currentScore = 6;
+    gm.game.currentScore = 6;
     gm.StartSequence(gm.IncrementScore());
     RunFrames(3);
-    gm.currentScore = 12;
+    gm.game.currentScore = 12;
     const std::vector<Shown> seen = CountFor(60);
     EXPECT_EQ(seen.back().text, "12");
     EXPECT_EQ(seen.size(), 4u) << "6, 9 and 12 after the 3 already shown";

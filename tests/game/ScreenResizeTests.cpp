@@ -83,13 +83,13 @@ TEST_F(GameSceneTest, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
         Release(to);
 
         for (CellCoord cell : {CellCoord{4, 6}, CellCoord{5, 6}, CellCoord{4, 7}, CellCoord{5, 7}}) {
-            EXPECT_EQ(gm.grid[cell.x][cell.y], 1) << cell.x << ", " << cell.y;
+            EXPECT_EQ(gm.game.grid[cell.x][cell.y], 1) << cell.x << ", " << cell.y;
             ASSERT_TRUE(gm.gridRect[cell.x][cell.y]);
             const RectTransform& block = gm.gridRect[cell.x][cell.y]->rect();
             EXPECT_TRUE(Near(block.anchoredPosition, ShownCellCentre(board, cell.x, cell.y)));
             EXPECT_FLOAT_EQ(block.sizeDelta.x, c.boardSide / 10);
         }
-        EXPECT_EQ(gm.currentScore, 5);
+        EXPECT_EQ(gm.game.currentScore, 5);
     }
 }
 
@@ -138,9 +138,9 @@ TEST_F(GameSceneTest, APieceHeldWhenTheScreenChangesSizeGoesBackToItsSlot) {
     // The finger still down drags nothing; lifting it lays nothing.
     for (int i = 0; i < 4; ++i) MoveTo(overTheBoard);
     Release(overTheBoard);
-    EXPECT_TRUE(gm.boxHasPiece[2]);
-    EXPECT_EQ(gm.grid[4][6], 0);
-    EXPECT_EQ(gm.currentScore, 0);
+    EXPECT_TRUE(gm.game.boxHasPiece[2]);
+    EXPECT_EQ(gm.game.grid[4][6], 0);
+    EXPECT_EQ(gm.game.currentScore, 0);
 }
 
 TEST_F(GameSceneTest, AResizeRefitsTheBuiltBoardAndTheWaitingPieces) {
@@ -198,10 +198,10 @@ TEST_F(GameSceneTest, APressAndReleaseAtTheTopOfASlotLaysNothing) {
                 Press(top);
                 ASSERT_TRUE(gm.touchedPiece) << where << ": the press must pick the piece up";
                 Release(top);
-                EXPECT_TRUE(gm.boxHasPiece[static_cast<std::size_t>(slot)]) << where;
+                EXPECT_TRUE(gm.game.boxHasPiece[static_cast<std::size_t>(slot)]) << where;
                 int laid = 0;
                 for (int x = 0; x < 10; ++x)
-                    for (int y = 0; y < 10; ++y) laid += gm.grid[x][y] != 0 ? 1 : 0;
+                    for (int y = 0; y < 10; ++y) laid += gm.game.grid[x][y] != 0 ? 1 : 0;
                 EXPECT_EQ(laid, 0) << where;
             }
 }
@@ -261,7 +261,7 @@ TEST_F(GameSceneTest, HeaderAndHandStayInsideTheSafeAreaAndTheSlotsStillWork) {
                 EXPECT_EQ(gm.checkBoxTouch, slot);
                 Release(at);
                 RunFrames(1);
-                EXPECT_TRUE(gm.boxHasPiece[static_cast<std::size_t>(slot)]) << "a press and release lays nothing";
+                EXPECT_TRUE(gm.game.boxHasPiece[static_cast<std::size_t>(slot)]) << "a press and release lays nothing";
             }
         }
     }

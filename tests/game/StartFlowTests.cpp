@@ -51,7 +51,7 @@ TEST_F(StartFlowTest, BeforeTheTutorialTheTitleShowsOnlyTheLoadingTextAndOpensTh
     EXPECT_FALSE(menuSeen);
     EXPECT_EQ(SceneHost::activeSceneIndex(), 2);
     RunFrames(1);
-    EXPECT_TRUE(SceneManager::active().Find("GameManager")->GetComponent<GameManager>()->isOnTutorial);
+    EXPECT_TRUE(SceneManager::active().Find("GameManager")->GetComponent<GameManager>()->game.isOnTutorial);
 }
 
 TEST_F(StartFlowTest, AfterTheTutorialTheTitlePlaysItsAnimationAndThePlayButtonOpensTheGame) {

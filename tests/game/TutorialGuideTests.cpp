@@ -224,7 +224,7 @@ TEST_F(TutorialGuideTest, TwentyPointsBurstTheStarsAndTheLosePanelWaitsForThem) 
         PrepareStore();
         GameManager& gm = StartGame();
         RunSeconds(1);
-        gm.AddPointsToScore(points);
+        gm.ShowPointsAdded(gm.game.AddPointsToScore(points, gm.StoredBests()));
         EXPECT_EQ(gm.isPraising, points >= 20) << points;
         RunSeconds(0.3f);
         if (points >= 20) {
