@@ -83,7 +83,6 @@ public:
     int hasTouchBox(Vec2 pos) const;
     void PlaceBlockInCoordinate(SceneObject& rect, int x, int y) const;
     CellCoord posToCoordinate(Vec2 pos) const;
-    bool isAboveBlankCell(Vec2 pos) const;
     void SortBlocksOrder();
 
     // --- Block effects

@@ -109,15 +109,6 @@ CellCoord GameManager::posToCoordinate(Vec2 pos) const {
     return {NearestCellIndex(fx), NearestCellIndex(fy)};
 }
 
-bool GameManager::isAboveBlankCell(Vec2 pos) const {
-    const float half = boardWidth / 2;
-    if (pos.x < -half || pos.y > half || pos.x > half || pos.y < -half) return false;
-    // On the right and bottom edge lines 9.5 rounds to 10, off the board.
-    const CellCoord c = posToCoordinate(pos);
-    if (!IsOnBoard(c)) return false;
-    return game.grid[c.x][c.y] < 1;
-}
-
 void GameManager::SortBlocksOrder() {
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = kBoardSize - 1; y >= 0; --y)

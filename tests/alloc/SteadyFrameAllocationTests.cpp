@@ -137,7 +137,7 @@ TEST_F(SteadyFrames, AQuietBoardAllocatesNothing) {
 }
 
 TEST_F(SteadyFrames, DraggingAPieceOverTheBoardAllocatesNothing) {
-    PrepareStore(SavedGame(0, {"..........", "..........", "..........", "..........", "..........",
+    PrepareStore(SavedGameOf(0, {"..........", "..........", "..........", "..........", "..........",
                                "..........", "..........", "..........", "..........", ".........."},
                            {17, 8, 4}));
     GameManager& gm = StartGame();
@@ -205,7 +205,7 @@ protected:
     // The clear passes the day's best, so a praise with its confetti opens, and the counter has
     // 210 points to count.
     GameManager& StartBeforeTheClear(const Rows& rows = kSixLinesBarOneSquare) {
-        PrepareStore(SavedGame(100, rows, {17, 4, 4}));
+        PrepareStore(SavedGameOf(100, rows, {17, 4, 4}));
         GameManager& gm = StartGame();
         ScoreManager::bestAllTimeScore = ScoreManager::bestMonthlyScore = ScoreManager::bestWeeklyScore = 100000;
         ScoreManager::bestDailyScore = 150;

@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(ClearFlights, TheBlocksOfAClearLeaveTheBoardOneHundredthOfASecondApart) {
-    PrepareStore(SavedGame(0, kRowNineAlmostFull, {5, 4, 4}));
+    PrepareStore(SavedGameOf(0, kRowNineAlmostFull, {5, 4, 4}));
     GameManager& gm = StartGame();
     const std::size_t before = gm.flightLayer->childCount();
     Drag(0, 0, 9);
@@ -103,7 +103,7 @@ TEST_F(ClearFlights, TheBlocksOfAClearLeaveTheBoardOneHundredthOfASecondApart) {
 }
 
 TEST_F(ClearFlights, ABlockHopsFallsOffTheScreenAndIsDestroyed) {
-    PrepareStore(SavedGame(0, kRowNineAlmostFull, {5, 4, 4}));
+    PrepareStore(SavedGameOf(0, kRowNineAlmostFull, {5, 4, 4}));
     GameManager& gm = StartGame();
     const Ref<SceneObject> last = gm.gridRect[9][9];  // the last of the row to go: 0.10 s
     const Vec2 start = last->ScreenPosition();
@@ -138,7 +138,7 @@ TEST_F(ClearFlights, ABlockHopsFallsOffTheScreenAndIsDestroyed) {
 
 TEST_F(ClearFlights, FlightsOfTwoClearsOverlapAndALaterPieceIsDrawnBelowThem) {
     // Columns 0 and 9 are each one block short; two drops clear them about 0.17 s apart.
-    PrepareStore(SavedGame(0, {".........3", "1........3", "1........3", "1........3", "1........3",
+    PrepareStore(SavedGameOf(0, {".........3", "1........3", "1........3", "1........3", "1........3",
                                "1........3", "1........3", "1........3", "1........3", "1........."},
                            {4, 4, 4}));
     GameManager& gm = StartGame();
@@ -156,7 +156,7 @@ TEST_F(ClearFlights, FlightsOfTwoClearsOverlapAndALaterPieceIsDrawnBelowThem) {
 }
 
 TEST_F(ClearFlights, FlightsEndWithTheirSceneAndNothingTouchesTheirBlocksAfterwards) {
-    PrepareStore(SavedGame(0, kRowNineAlmostFull, {5, 4, 4}));
+    PrepareStore(SavedGameOf(0, kRowNineAlmostFull, {5, 4, 4}));
     GameManager& gm = StartGame();
     const Ref<SceneObject> flying = gm.gridRect[5][9];
     Drag(0, 0, 9);

@@ -18,7 +18,7 @@ std::vector<CellCoord> TintedCells(const GameManager& gm) {
 }  // namespace
 
 TEST_F(GameSceneTest, TheWorkedExampleLaysTheSquareWhereTheFingerHoldsIt) {
-    PrepareStore(SavedGame(0, kEmptyBoard, {4, -1, 18}));
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {4, -1, 18}));
     GameManager& gm = StartGame();
     // The finger at (0, -150) holds the container at (0, 10): its blocks land on (4..5, 6..7).
     const Vec2 finger = gm.UIToPixelVector2({0, -150});
@@ -49,7 +49,7 @@ TEST_F(GameSceneTest, TheWorkedExampleLaysTheSquareWhereTheFingerHoldsIt) {
 TEST_F(GameSceneTest, AfterADropTheBlocksAreDrawnColumnByColumnEachAfterTheOneBelowIt) {
     // Blocks are taller than a cell, so the drawing order decides which of two neighbours shows in
     // front. The block laid on (0, 6) goes between the restored (0, 8) and (0, 5), not last.
-    PrepareStore(SavedGame(0, {".1........", "..........", "..........", "..........", "..........",
+    PrepareStore(SavedGameOf(0, {".1........", "..........", "..........", "..........", "..........",
                                "1.........", "..........", "..........", "1.........", ".1........"},
                            {4, -1, -1}));
     GameManager& gm = StartGame();
@@ -65,7 +65,7 @@ TEST_F(GameSceneTest, AfterADropTheBlocksAreDrawnColumnByColumnEachAfterTheOneBe
 }
 
 TEST_F(GameSceneTest, ThePreviewTintsOnlyWhereTheWholePieceFits) {
-    PrepareStore(SavedGame(0, {"..........", "..........", "..1.......", "..........", "..........",
+    PrepareStore(SavedGameOf(0, {"..........", "..........", "..1.......", "..........", "..........",
                                "..........", "..........", "..........", "..........", ".........."},
                            {4, -1, -1}));
     GameManager& gm = StartGame();
@@ -97,7 +97,7 @@ TEST_F(GameSceneTest, ThePreviewTintsOnlyWhereTheWholePieceFits) {
 }
 
 TEST_F(GameSceneTest, APieceReleasedInTheFrameAfterItsPickUpGoesBack) {
-    PrepareStore(SavedGame(0, kEmptyBoard, {4, 8, 17}));
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {4, 8, 17}));
     GameManager& gm = StartGame();
     for (int slot = 0; slot < 3; ++slot) {
         Press(SlotCentrePixels(slot));
@@ -112,7 +112,7 @@ TEST_F(GameSceneTest, APieceReleasedInTheFrameAfterItsPickUpGoesBack) {
 }
 
 TEST_F(GameSceneTest, TouchesOutsideTheSlotsOrOnAnEmptySlotDragNothing) {
-    PrepareStore(SavedGame(0, kEmptyBoard, {4, -1, 4}));
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {4, -1, 4}));
     GameManager& gm = StartGame();
     for (Vec2 where : {SlotCentrePixels(1), gm.UIToPixelVector2({0, 0}), gm.UIToPixelVector2({0, -480})}) {
         Press(where);
@@ -124,7 +124,7 @@ TEST_F(GameSceneTest, TouchesOutsideTheSlotsOrOnAnEmptySlotDragNothing) {
 }
 
 TEST_F(GameSceneTest, ACancelledTouchDropsThePieceOnlyWhenNoTouchIsLeft) {
-    PrepareStore(SavedGame(0, kEmptyBoard, {4, -1, -1}));
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {4, -1, -1}));
     GameManager& gm = StartGame();
     const Vec2 over = FingerOver(0, 6, 1);
     Press(SlotCentrePixels(0));
@@ -140,7 +140,7 @@ TEST_F(GameSceneTest, ACancelledTouchDropsThePieceOnlyWhenNoTouchIsLeft) {
 
 TEST_F(GameSceneTest, LayingScoresTheBlocksPlusOneThenTheLines) {
     // Row 9 is full but for two cells; column 0 full but for row 9.
-    PrepareStore(SavedGame(10, {"1.........", "1.........", "1.........", "1.........", "1.........",
+    PrepareStore(SavedGameOf(10, {"1.........", "1.........", "1.........", "1.........", "1.........",
                                 "1.........", "1.........", "1.........", "1.........", "..22222222"},
                            {5, 4, 4}));
     GameManager& gm = StartGame();
@@ -161,7 +161,7 @@ TEST_F(GameSceneTest, LayingScoresTheBlocksPlusOneThenTheLines) {
 }
 
 TEST_F(GameSceneTest, LayingTheLastPieceDealsBeforeTheLoseTest) {
-    PrepareStore(SavedGame(0, kEmptyBoard, {-1, 4, -1}));
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {-1, 4, -1}));
     GameManager& gm = StartGame();
     Drag(1, 0, 0);
     EXPECT_FALSE(gm.gameEnded);
@@ -189,7 +189,7 @@ TEST_F(GameSceneTest, AutosaveWaitsForTheNextLaidPieceAfterAMinuteOfPlay) {
     };
     for (const Case& c : cases) {
         Restart();
-        const std::string before = SavedGame(0, kEmptyBoard, {4, -1, -1});
+        const std::string before = SavedGameOf(0, kEmptyBoard, {4, -1, -1});
         PrepareStore(before);
         GameManager& gm = StartGame();
         RunSeconds(c.played / 2);
@@ -218,7 +218,7 @@ TEST_F(GameSceneTest, AutosaveWaitsForTheNextLaidPieceAfterAMinuteOfPlay) {
 }
 
 TEST_F(GameSceneTest, TheApplicationPauseSavesAHeldPieceInItsSlotAndAWholeDeal) {
-    PrepareStore(SavedGame(3, kEmptyBoard, {-1, 6, -1}));
+    PrepareStore(SavedGameOf(3, kEmptyBoard, {-1, 6, -1}));
     GameManager& gm = StartGame();
     const Vec2 over = FingerOver(1, 2, 2);
     Press(SlotCentrePixels(1));

@@ -101,7 +101,7 @@ protected:
             Restart();
             Screen::SetSize(width, height);
             // Three alike, so that a lay never empties the hand and deals a new one.
-            PrepareStore(SavedGame(0, kEmptyBoard, {id, id, id}));
+            PrepareStore(SavedGameOf(0, kEmptyBoard, {id, id, id}));
             StartGame();
             RunSeconds(0.5f);
             ASSERT_FALSE(gm_->gamePaused);

@@ -1,6 +1,6 @@
 #include "GameSceneFixture.h"
 
-std::string SavedGame(int score, const Rows& rows, std::array<int, 3> box) {
+std::string SavedGameOf(int score, const Rows& rows, std::array<int, 3> box) {
     BoardGrid grid{};
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x) {

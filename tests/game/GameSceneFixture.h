@@ -146,4 +146,4 @@ inline constexpr Rows kEmptyBoard{"..........", "..........", "..........", "...
                              "..........", "..........", "..........", "..........", ".........."};
 
 // A saved-game record with the given score, rows and hand.
-std::string SavedGame(int score, const Rows& rows, std::array<int, 3> box);
+std::string SavedGameOf(int score, const Rows& rows, std::array<int, 3> box);

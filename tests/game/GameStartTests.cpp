@@ -148,7 +148,7 @@ TEST_F(GameSceneTest, ARestoredGameIsPlayedAsItIs) {
     const Case cases[] = {{30, "Previous Best"}, {42, "Best"}, {0, "Best"}};
     for (const Case& c : cases) {
         Restart();
-        PrepareStore(SavedGame(42, {"1.........", "..........", "..........", "....2.....", "..........",
+        PrepareStore(SavedGameOf(42, {"1.........", "..........", "..........", "....2.....", "..........",
                                     "..........", "..........", "..........", "..........", "66666.6666"},
                                {3, -1, 17}));
         ScoreManager::bestAllTimeScore = c.storedBest;
@@ -174,7 +174,7 @@ TEST_F(GameSceneTest, ARestoredGameIsPlayedAsItIs) {
 }
 
 TEST_F(GameSceneTest, RestoredBlocksAreDrawnColumnByColumnFromTheBottomUp) {
-    PrepareStore(SavedGame(0, {".........1", "..........", "..........", "..........", "..........",
+    PrepareStore(SavedGameOf(0, {".........1", "..........", "..........", "..........", "..........",
                                ".....1....", "..........", "..........", "..........", "1........."},
                            {4, 4, 4}));
     GameManager& gm = StartGame();
@@ -255,7 +255,7 @@ TEST_F(GameSceneTest, ARestoredHandThatCannotBeLaidIsDiscarded) {
     for (const Case& c : cases) {
         Restart();
         TraceCapture trace;
-        PrepareStore(SavedGame(77, {"1.1.1.1.1.", "..........", "1.1.1.1.1.", "..........", "1.1.1.1.1.",
+        PrepareStore(SavedGameOf(77, {"1.1.1.1.1.", "..........", "1.1.1.1.1.", "..........", "1.1.1.1.1.",
                                     "..........", "1.1.1.1.1.", "..........", "1.1.1.1.1.", ".........."},
                                c.box));
         GameManager& gm = StartGame();

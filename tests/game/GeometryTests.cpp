@@ -65,26 +65,6 @@ TEST(Geometry, CellCentresAndNearestCells) {
     for (const Case& c : cases) EXPECT_EQ(gm.posToCoordinate(c.pos), c.cell) << c.pos.x << ", " << c.pos.y;
 }
 
-TEST(Geometry, EmptyCellTestAtTheBoardsEdges) {
-    GameManager gm = BoardOf500();
-    gm.game.grid[3][3] = 4;
-    struct Case {
-        const char* what;
-        Vec2 pos;
-        bool blank;
-    };
-    const Case cases[] = {
-        {"left edge line: column 0", {-250, 225}, true},
-        {"top edge line: row 0", {-225, 250}, true},
-        {"right edge line rounds to column 10", {250, 225}, false},
-        {"bottom edge line rounds to row 10", {-225, -250}, false},
-        {"just off the left", {-250.01f, 225}, false},
-        {"occupied cell", gm.CellCentre(3, 3), false},
-        {"free neighbour", gm.CellCentre(4, 3), true},
-    };
-    for (const Case& c : cases) EXPECT_EQ(gm.isAboveBlankCell(c.pos), c.blank) << c.what;
-}
-
 TEST(Geometry, HandSlotZonesAreStrict) {
     GameManager gm;
     gm.yBox = {-390, -170};

@@ -60,7 +60,7 @@ TEST_F(RatingPromptTest, TheTenthFreshGameOpensThePromptAndRestartsTheCount) {
 }
 
 TEST_F(RatingPromptTest, AResumedGameAndARatedPlayerAreNotCounted) {
-    PrepareStore(SavedGame(12, kEmptyBoard, {1, 2, 3}));
+    PrepareStore(SavedGameOf(12, kEmptyBoard, {1, 2, 3}));
     PrefsStore::SetInt("ratecalls", 9);
     StartGame();
     EXPECT_EQ(PrefsStore::GetInt("ratecalls"), 9) << "a resumed game";

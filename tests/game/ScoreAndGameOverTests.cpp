@@ -74,7 +74,7 @@ TEST_F(GameSceneTest, LosingShowsTheLoseScreenThenTheFinalScoreOnce) {
     TraceCapture trace;
     OrvoManager::Initialize();
     StaticData::gameHasStarted = true;
-    PrepareStore(SavedGame(40, kCrowded, {17, 4, 17}));
+    PrepareStore(SavedGameOf(40, kCrowded, {17, 4, 17}));
     GameManager& gm = StartGame();
     ASSERT_FALSE(gm.gameEnded);
 
@@ -145,7 +145,7 @@ TEST_F(GameSceneTest, AFinalScoreThatBeatABestNamesTheLongestPeriod) {
     for (const Case& c : cases) {
         Restart();
         TraceCapture trace;
-        PrepareStore(SavedGame(42, kEmptyBoard, {4, 4, 4}));
+        PrepareStore(SavedGameOf(42, kEmptyBoard, {4, 4, 4}));
         GameManager& gm = StartGame();
         gm.gameEnded = true;
         ScoreManager::bestAllTimeScore = 99;
@@ -174,7 +174,7 @@ TEST_F(GameSceneTest, TheFinalScoreOpensOnlyForATapAfterTheLoseScreenHasArrived)
         TraceCapture trace;
         OrvoManager::Initialize();
         StaticData::gameHasStarted = true;
-        PrepareStore(SavedGame(40, kCrowded, {17, 4, 17}));
+        PrepareStore(SavedGameOf(40, kCrowded, {17, 4, 17}));
         GameManager& gm = StartGame();
         Drag(1, 0, 0);
         ASSERT_TRUE(gm.gameEnded);
@@ -190,7 +190,7 @@ TEST_F(GameSceneTest, TheFinalScoreOpensOnlyForATapAfterTheLoseScreenHasArrived)
 // that a wait ends in), as the game schedules them, not only as the wave computes them.
 TEST_F(GameSceneTest, AClearSoundsAtFourTimesItsBlocksDelays) {
     TraceCapture trace;
-    PrepareStore(SavedGame(0, {"....1.....", "....1.....", "....1.....", "....1.....", "1111.11111", "....1.....",
+    PrepareStore(SavedGameOf(0, {"....1.....", "....1.....", "....1.....", "....1.....", "1111.11111", "....1.....",
                                "....1.....", "....1.....", "....1.....", "....1....."},
                            {4, -1, 17}));
     StartGame();
@@ -211,7 +211,7 @@ TEST_F(GameSceneTest, AClearSoundsAtFourTimesItsBlocksDelays) {
 // The final score invites to the statistics panel; pressed where it is shown, the panel opens above
 // the lose screen (drawn after it, so the player sees it).
 TEST_F(GameSceneTest, TheFinalScoreOpensTheStatisticsAboveTheLoseScreen) {
-    PrepareStore(SavedGame(40, kCrowded, {17, 4, 17}));
+    PrepareStore(SavedGameOf(40, kCrowded, {17, 4, 17}));
     GameManager& gm = StartGame();
     Drag(1, 0, 0);
     RunSeconds(2.7f);
@@ -239,7 +239,7 @@ TEST_F(GameSceneTest, RestartDeletesTheGameAndGoesBackToTheTitle) {
         TraceCapture trace;
         OrvoManager::Initialize();
         StaticData::gameHasStarted = true;
-        PrepareStore(SavedGame(5, kEmptyBoard, {4, 4, 4}));
+        PrepareStore(SavedGameOf(5, kEmptyBoard, {4, 4, 4}));
         StartGame();
         ASSERT_TRUE(SceneManager::active().InvokeHandler(c.handler));
         EXPECT_FALSE(PrefsStore::HasKey("currentGame")) << c.handler;

@@ -40,7 +40,7 @@ TEST_F(ScoreHeader, TheCounterClimbsThreeEveryTenthOfASecondAndEndsOnTheExactSco
     };
     for (const Case& c : cases) {
         Restart();
-        PrepareStore(SavedGame(c.shownBefore, kEmptyBoard, {4, 4, 4}));
+        PrepareStore(SavedGameOf(c.shownBefore, kEmptyBoard, {4, 4, 4}));
         GameManager& gm = StartGame();
         gm.game.currentScore = c.shownBefore + c.points;
         gm.StartSequence(gm.IncrementScore());
@@ -50,7 +50,7 @@ TEST_F(ScoreHeader, TheCounterClimbsThreeEveryTenthOfASecondAndEndsOnTheExactSco
 }
 
 TEST_F(ScoreHeader, PointsAddedWhileCountingAreCountedByTheSameCounter) {
-    PrepareStore(SavedGame(0, kEmptyBoard, {4, 4, 4}));
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {4, 4, 4}));
     GameManager& gm = StartGame();
     gm.game.currentScore = 6;
     gm.StartSequence(gm.IncrementScore());

@@ -46,7 +46,7 @@ const ScreenCase kResizes[] = {
 
 TEST_F(GameSceneTest, TheUiSurfaceFollowsTheScreenFromCreationOn) {
     Screen::SetSize(1080, 1920);
-    PrepareStore(SavedGame(0, kEmpty, {4, 4, 4}));
+    PrepareStore(SavedGameOf(0, kEmpty, {4, 4, 4}));
     GameManager& gm = StartGame();
     EXPECT_EQ(gm.screenSizeUI, (Vec2{562.5f, 1000}));
     EXPECT_FLOAT_EQ(gm.boardWidth, 500);
@@ -63,7 +63,7 @@ TEST_F(GameSceneTest, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
     for (const ScreenCase& c : kResizes) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         Restart();
-        PrepareStore(SavedGame(0, kEmpty, {4, 18, 4}));
+        PrepareStore(SavedGameOf(0, kEmpty, {4, 18, 4}));
         GameManager& gm = StartGame();
         Screen::SetSize(c.width, c.height);
         RunFrames(1);
@@ -97,7 +97,7 @@ TEST_F(GameSceneTest, AfterAResizeEachSlotIsTouchedWhereItIsShown) {
     for (const ScreenCase& c : kResizes) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         Restart();
-        PrepareStore(SavedGame(0, kEmpty, {4, 4, 4}));
+        PrepareStore(SavedGameOf(0, kEmpty, {4, 4, 4}));
         GameManager& gm = StartGame();
         Screen::SetSize(c.width, c.height);
         RunFrames(1);
@@ -117,7 +117,7 @@ TEST_F(GameSceneTest, AfterAResizeEachSlotIsTouchedWhereItIsShown) {
 }
 
 TEST_F(GameSceneTest, APieceHeldWhenTheScreenChangesSizeGoesBackToItsSlot) {
-    PrepareStore(SavedGame(0, kEmpty, {4, -1, 18}));
+    PrepareStore(SavedGameOf(0, kEmpty, {4, -1, 18}));
     GameManager& gm = StartGame();
     const Vec2 overTheBoard = gm.UIToPixelVector2({0, -150});
     Press(SlotCentrePixels(2));
@@ -144,7 +144,7 @@ TEST_F(GameSceneTest, APieceHeldWhenTheScreenChangesSizeGoesBackToItsSlot) {
 }
 
 TEST_F(GameSceneTest, AResizeRefitsTheBuiltBoardAndTheWaitingPieces) {
-    PrepareStore(SavedGame(0, {"1.........", "..........", "..........", "..........", "..........",
+    PrepareStore(SavedGameOf(0, {"1.........", "..........", "..........", "..........", "..........",
                                "..........", "..........", "..........", "..........", ".........6"},
                            {18, -1, 4}));
     GameManager& gm = StartGame();
@@ -189,7 +189,7 @@ TEST_F(GameSceneTest, APressAndReleaseAtTheTopOfASlotLaysNothing) {
             for (int slot = 0; slot < 3; ++slot) {
                 Restart();
                 ::Screen::SetSize(screen.width, screen.height);
-                PrepareStore(SavedGame(0, kEmpty, {piece.id, piece.id, piece.id}));
+                PrepareStore(SavedGameOf(0, kEmpty, {piece.id, piece.id, piece.id}));
                 GameManager& gm = StartGame();
                 const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
                                           piece.rows + ", slot " + std::to_string(slot);
@@ -227,7 +227,7 @@ TEST_F(GameSceneTest, HeaderAndHandStayInsideTheSafeAreaAndTheSlotsStillWork) {
         Restart();
         Screen::SetSize(c.width, c.height);
         Screen::SetFixedInsets(in);
-        PrepareStore(SavedGame(0, kEmpty, {2, 2, 2}));  // three rows high: the tallest lift
+        PrepareStore(SavedGameOf(0, kEmpty, {2, 2, 2}));  // three rows high: the tallest lift
         GameManager& gm = StartGame();
         const auto w = static_cast<float>(c.width);
         const auto h = static_cast<float>(c.height);
@@ -271,7 +271,7 @@ TEST_F(GameSceneTest, HeaderAndHandStayInsideTheSafeAreaAndTheSlotsStillWork) {
 // title and score placed for a wide screen do not run under the buttons of a narrow one.
 TEST_F(GameSceneTest, AfterAResizeTheHeaderRowsStayBetweenItsButtons) {
     Screen::SetSize(1620, 2000);
-    PrepareStore(SavedGame(123456, kEmpty, {4, 4, 4}));
+    PrepareStore(SavedGameOf(123456, kEmpty, {4, 4, 4}));
     StartGame();
     Screen::SetSize(1080, 2520);
     RunFrames(1);

@@ -44,7 +44,7 @@ void ExpectDressed(const Scene& scene, std::span<const Dressed> dressed) {
 }  // namespace
 
 TEST_F(GameSceneTest, TheGameSceneIsDressedInWoodWhenItIsCreated) {
-    PrepareStore(SavedGame(0, kEmptyBoard, {4, 4, 4}));
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {4, 4, 4}));
     GameManager& gm = StartGame();
     const Scene& scene = SceneManager::active();
 
@@ -79,7 +79,7 @@ TEST_F(GameSceneTest, TheGameSceneIsDressedInWoodWhenItIsCreated) {
 }
 
 TEST_F(GameSceneTest, TheBoardFrameIsDrawnOverTheBoardAndItsBlocks) {
-    PrepareStore(SavedGame(0, kEmptyBoard, {4, 4, 4}));
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {4, 4, 4}));
     GameManager& gm = StartGame();
     Drag(0, 0, 0);
     ASSERT_TRUE(gm.gridRect[0][0]) << "a block laid in the top-left corner";
