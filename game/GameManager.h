@@ -13,6 +13,7 @@
 // driver reads), and Rating/GameManagerPrivacyPolicy.cpp.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "Component.h"
 #include "Curve.h"
 #include "Driver.h"
+#include "Input.h"
 #include "Math.h"
 #include "Ref.h"
 #include "SceneObject.h"
@@ -38,6 +40,7 @@ public:
     void OnStart() override;
     // The drag and drop: the whole of play.
     void OnUpdate() override;
+    void OnTouch(const TouchEvent& touch) override;
     void OnApplicationPause(bool paused) override;
     // Lays the scene out again for the new screen; a piece held at that moment goes home.
     void OnScreenResized() override;
@@ -203,9 +206,14 @@ public:
     std::array<std::array<float, 2>, 3> xBoxes{};
 
     // --- Drag state
+    // The touch that began in play is still down.
     bool fingerIsDown = false;
-    bool fingerDown = false;
-    bool fingerUp = false;
+    // A held piece let go while play was frozen, or whose touch was cancelled: dropped in the next
+    // frame of play.
+    bool dropAtNextFrame = false;
+    // This frame's touch event, from OnTouch to the update right after it.
+    std::optional<TouchEvent> frameTouch;
+    Vec2 fingerPixels;
     Vec2 touchPos;
     Ref<SceneObject> touchedPiece;
     int checkBoxTouch = 0;
@@ -335,7 +343,6 @@ private:
     void RegisterHandlers();
 
     // Drag and drop, step by step.
-    void TrackTouchPhase();
     void PickUp();
     void FollowFinger();
     void PreviewPlacement();

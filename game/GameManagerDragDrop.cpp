@@ -5,40 +5,61 @@
 // all, and the preview tints exactly the cells the lay would fill.
 
 #include "GameManager.h"
+#include <utility>
+
 #include "Input.h"
 #include "PrefsStore.h"
 #include "SoundManager.h"
 #include "Time.h"
 
-void GameManager::OnUpdate() {
-    if (gamePaused || gameEnded) return;
-    if (!applicationPaused) tAutoSave += Time::deltaTime();
-    fingerUp = false;
-    TrackTouchPhase();
+void GameManager::OnTouch(const TouchEvent& touch) {
+    // Played in this frame's update, which comes next: the drag's steps keep their order there.
+    frameTouch = touch;
+}
 
-    if (fingerIsDown) {
-        touchPos = pixelToUIVector2(Input::GetTouch().position);
-        if (fingerDown) {
-            PickUp();
-        } else if (touchedPiece) {
-            FollowFinger();
-            PreviewPlacement();
+void GameManager::OnUpdate() {
+    const std::optional<TouchEvent> touch = std::exchange(frameTouch, std::nullopt);
+    if (touch && (touch->phase == TouchPhase::Began || touch->phase == TouchPhase::Moved)) fingerPixels = touch->position;
+    const bool released = touch && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled);
+    if (gamePaused || gameEnded) {
+        // Frozen: a touch begun now picks nothing up, and a held piece let go now is dropped in the
+        // next frame of play.
+        if (released && fingerIsDown) {
+            fingerIsDown = false;
+            dropAtNextFrame = true;
         }
         return;
     }
-    // The release frame's own position is not read: the drop uses the last target held.
-    if (fingerUp && touchedPiece) Drop();
-}
+    if (!applicationPaused) tAutoSave += Time::deltaTime();
 
-void GameManager::TrackTouchPhase() {
-    const bool touching = Input::touchCount() > 0;
-    const TouchPhase phase = touching ? Input::GetTouch().phase : TouchPhase::Ended;
-    fingerDown = touching && phase == TouchPhase::Began;
-    if (fingerDown) fingerIsDown = true;
-    // A cancelled touch is not a release; the first frame without any touch is.
-    if ((touching && phase == TouchPhase::Ended) || (fingerIsDown && !touching)) {
+    if (dropAtNextFrame) {
+        dropAtNextFrame = false;
+        if (touchedPiece) Drop();
+        return;
+    }
+    if (touch && touch->phase == TouchPhase::Began) {
+        fingerIsDown = true;
+        touchPos = pixelToUIVector2(fingerPixels);
+        PickUp();
+        return;
+    }
+    if (touch && touch->phase == TouchPhase::Ended) {
         fingerIsDown = false;
-        fingerUp = true;
+        // The release's own position is not read: the drop uses the last target held.
+        if (touchedPiece) Drop();
+        return;
+    }
+    if (!fingerIsDown) return;
+    if (touchedPiece) {
+        touchPos = pixelToUIVector2(fingerPixels);
+        FollowFinger();
+        PreviewPlacement();
+    }
+    // A cancelled touch is not a release: the piece follows it in this frame and is dropped in the
+    // next, the first without a touch.
+    if (touch && touch->phase == TouchPhase::Canceled) {
+        fingerIsDown = false;
+        dropAtNextFrame = touchedPiece != nullptr;
     }
 }
 

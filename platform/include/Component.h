@@ -20,6 +20,8 @@
 #include "SceneObject.h"
 #include "Sequence.h"
 
+struct TouchEvent;
+
 class Component : public std::enable_shared_from_this<Component> {
 public:
     // Stops the sequences it started, so none outlives the component it belongs to.
@@ -28,6 +30,8 @@ public:
     virtual void OnCreate() {}
     virtual void OnStart() {}
     virtual void OnUpdate() {}
+    // A change of the first touch (Input.h), delivered in its frame just before OnUpdate.
+    virtual void OnTouch(const TouchEvent& /*touch*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnScreenResized() {}
     virtual bool OnBackPressed() { return false; }

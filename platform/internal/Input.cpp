@@ -73,6 +73,12 @@ namespace Input {
 int touchCount() { return queue().count; }
 const Touch& GetTouch() { return queue().touch; }
 
+std::optional<TouchEvent> FrameEvent() {
+    const TouchQueue& q = queue();
+    if (q.count == 0 || q.touch.phase == TouchPhase::Stationary) return std::nullopt;
+    return TouchEvent{q.touch.phase, q.touch.position};
+}
+
 void QueueDown(Vec2 pixels) { Enqueue(EventKind::Down, pixels); }
 void QueueMove(Vec2 pixels) { Enqueue(EventKind::Move, pixels); }
 void QueueUp(Vec2 pixels) { Enqueue(EventKind::Up, pixels); }

@@ -135,7 +135,8 @@ void RunFrame(float dt) {
     BackKey::Deliver();
     if (SceneStage::TakeSceneStart()) Trace::Emit("scene", {{"index", activeSceneIndex()}});
     SceneStage::StartComponents();
-    SceneStage::UpdateComponents();
+    const std::optional<TouchEvent> touch = Input::FrameEvent();
+    SceneStage::UpdateComponents(touch ? &*touch : nullptr);
     SequenceScheduler::Step();
     SceneStage::EndFrame();
 }

@@ -163,13 +163,15 @@ void SceneStage::StartComponents() {
     }
 }
 
-void SceneStage::UpdateComponents() {
+void SceneStage::UpdateComponents(const TouchEvent* touch) {
     auto& list = state().components;
     // Components created during the updates get their OnStart first, in the next frame.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         auto component = list[i].lock();
-        if (component && component->started_ && component->isActive()) component->OnUpdate();
+        if (!component || !component->started_ || !component->isActive()) continue;
+        if (touch) component->OnTouch(*touch);
+        component->OnUpdate();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+struct TouchEvent;
 class Component;
 class Scene;
 class SceneLoad;
@@ -40,7 +41,8 @@ public:
     static bool TakeSceneStart();
 
     static void StartComponents();
-    static void UpdateComponents();
+    // OnUpdate of every started, shown component, each given the frame's touch event first.
+    static void UpdateComponents(const TouchEvent* touch);
     static void PauseComponents(bool paused);
     static void ResizeComponents();
     // The back key: true when a shown started component used it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Component.h"
+#include "InputEngine.h"
 #include "EngineFixture.h"
 #include "PrefsStore.h"
 #include "TraceCapture.h"
@@ -28,6 +29,11 @@ struct Lifecycle : Component {
     }
     void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
     void OnScreenResized() override { Note("resized"); }
+    void OnTouch(const TouchEvent& touch) override {
+        static constexpr const char* kPhases[] = {"began", "moved", "still", "ended", "cancelled"};
+        Note(std::string("touch ") + kPhases[static_cast<int>(touch.phase)] + " " +
+             std::to_string(static_cast<int>(touch.position.x)) + "," + std::to_string(static_cast<int>(touch.position.y)));
+    }
 };
 
 Sequence NoteNextFrame(Lifecycle& c) {
@@ -70,6 +76,31 @@ TEST_F(SceneHostTest, AFrameStartsThenUpdatesInCreationOrderThenStepsSequences) 
     EXPECT_EQ(TakeCalls(), (Calls{"first:start", "second:start", "first:update", "second:update", "first:sequence"}));
     RunFrames(1);
     EXPECT_EQ(TakeCalls(), (Calls{"first:update", "second:update"}));
+}
+
+// Each change of the first touch reaches every shown component once, just before its update; a
+// touch held still sends nothing, and hidden components hear nothing.
+TEST_F(SceneHostTest, TouchChangesArriveJustBeforeEachShownComponentsUpdate) {
+    StartScenes({"a"});
+    RunFrames(1);
+    TakeCalls();
+    Input::QueueDown({10, 20});
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:touch began 10,20", "first:update", "second:touch began 10,20", "second:update"}));
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:update", "second:update"})) << "held still";
+    Input::QueueMove({30, 40});
+    Input::QueueUp({31, 41});
+    RunFrames(2);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:touch moved 30,40", "first:update", "second:touch moved 30,40", "second:update",
+                                  "first:touch ended 31,41", "first:update", "second:touch ended 31,41", "second:update"}));
+    Input::QueueDown({5, 5});
+    Input::QueueCancel();
+    RunFrames(3);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:update", "second:update", "first:touch began 5,5", "first:update",
+                                  "second:touch began 5,5", "second:update", "first:touch cancelled 5,5", "first:update",
+                                  "second:touch cancelled 5,5", "second:update"}))
+        << "the frame after a release has no touch";
 }
 
 TEST_F(SceneHostTest, ANewScreenSizeIsToldOnceAtTheStartOfTheNextFrame) {
