@@ -1,7 +1,6 @@
 #include "RatingManager.h"
 
 #include "Device.h"
-#include "GameManager.h"
 #include "Log.h"
 #include "PrefsStore.h"
 #include "Scene.h"
@@ -36,8 +35,6 @@ void RatingManager::OnCreate() {
     smoothEnd = scene.curve("smoothEnd");
     fullStar = scene.picture("fullStar");
     emptyStar = scene.picture("emptyStar");
-    if (SceneObject* holder = scene.Find("GameManager")) gameManager = holder->GetComponent<GameManager>();
-    if (!gameManager) Log::Info("rating prompt: no game controller to give the game back to");
 }
 
 bool RatingManager::ShowRating() {
@@ -77,5 +74,5 @@ void RatingManager::ConfirmRating() {
         PrefsStore::SetString("hasrated", "yes");
         Device::OpenURL(Settings::reviewPageUrl());
     }
-    if (gameManager) gameManager->gamePaused = false;
+    if (onClosed) onClosed();
 }

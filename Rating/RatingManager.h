@@ -2,17 +2,16 @@
 // The rate prompt of the game scene: every tenth fresh game, until the player has given five
 // stars, a panel with five stars slides in over a dimmed backdrop; five stars confirmed open the
 // store's review page and stop the prompts for good. The component sits on the prompt panel, so
-// it is active exactly while the prompt is shown; the hand dealer keeps the game paused while it is.
+// it is active exactly while the prompt is shown; the game stays paused until it calls onClosed.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "Component.h"
 #include "Curve.h"
 #include "SceneObject.h"
 #include "Sequence.h"
-
-class GameManager;
 
 class RatingManager : public Component {
 public:
@@ -34,7 +33,8 @@ public:
     std::string fullStar;
     std::string emptyStar;
     SceneObject* rateBtn = nullptr;
-    GameManager* gameManager = nullptr;
+    // Called when the confirm button has closed the prompt: the game it held can go on.
+    std::function<void()> onClosed;
     int given_rating = 0;
     // Fresh games between two prompts.
     int handCountShow = 10;

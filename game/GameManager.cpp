@@ -106,6 +106,7 @@ void GameManager::RegisterHandlers() {
 void GameManager::OnCreate() {
     FindSceneReferences();
     RegisterHandlers();
+    ratingManager->onClosed = [this] { gamePaused.Release(PauseReason::RatePrompt); };
     Driver::SetProbe(this);
 
     if (!PrefsStore::HasKey("music")) PrefsStore::SetInt("music", 0);
@@ -158,7 +159,7 @@ void GameManager::InitiateGame() {
     if (!LoadGame()) {
         game.DealHand();
         StartSequence(GenerateHand());
-        ratingManager->ShowRating();
+        if (ratingManager->ShowRating()) gamePaused.Hold(PauseReason::RatePrompt);
     } else if (!game.HasPossibleMove()) {
         // The game never saves a lost position, so this means the record was tampered with or the
         // rules changed since it was written; the player just gets a fresh game.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BoardGame.h"
+#include "GamePause.h"
 #include "Component.h"
 #include "Curve.h"
 #include "Driver.h"
@@ -178,7 +179,8 @@ public:
 
     // --- Game state: the rules' own (board, hand, score) in `game`; what is drawn of it here
     BoardGame game;
-    bool gamePaused = false;
+    // Play is frozen while anything holds it (GamePause.h).
+    GamePause gamePaused;
     bool gameEnded = false;
     std::array<std::array<Ref<SceneObject>, kBoardSize>, kBoardSize> gridRect{};
     std::array<std::array<Image*, kBoardSize>, kBoardSize> cellImgs{};

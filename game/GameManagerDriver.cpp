@@ -10,7 +10,7 @@ void GameManager::Dump(Json& out) {
     Json record = SavedGameRecord(game.Record());
     out["grid"] = std::move(record["grid"]);
     out["box"] = std::move(record["box"]);
-    out["gamePaused"] = gamePaused;
+    out["gamePaused"] = static_cast<bool>(gamePaused);
     out["gameEnded"] = gameEnded;
     out["isOnTutorial"] = game.isOnTutorial;
     out["tutorialStep"] = tutorialStep;

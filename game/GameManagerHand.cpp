@@ -7,14 +7,13 @@
 
 Sequence GameManager::GenerateHand() {
     // The rules have dealt the whole hand already, so a save made mid-deal holds all three pieces.
-    gamePaused = true;
+    gamePaused.Hold(PauseReason::Deal);
     sound->PlaySound("woodyput", 0.8f);
     for (int box = 0; box < 3; ++box) {
         DisplayPieceInBox(game.boxPieceId[static_cast<std::size_t>(box)], box);
         co_await Wait(0.1f);
     }
-    // An open rate prompt keeps the game paused; closing it unpauses.
-    if (!ratingManager->isActive()) gamePaused = false;
+    gamePaused.Release(PauseReason::Deal);
 }
 
 void GameManager::DisplayPieceInBox(int piece_id, int box) {

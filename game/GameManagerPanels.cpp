@@ -55,7 +55,7 @@ void GameManager::TogglePauseMenu() {
 
 // The game takes no touches from the first frame of the opening on.
 Sequence GameManager::ShowContainer(SceneObject* container, SceneObject* body) {
-    gamePaused = true;
+    gamePaused.Hold(PauseReason::Panel);
     container->SetActive(true);
     FadeGroup& fade = container->AddFade();
     float t = 0;
@@ -82,7 +82,7 @@ Sequence GameManager::HideContainer(SceneObject* container, SceneObject* body) {
     }
     container->SetActive(false);
     containerAnimation = false;
-    gamePaused = false;
+    gamePaused.Release(PauseReason::Panel);
 }
 
 Sequence GameManager::HideShowBoard(bool show) {

@@ -77,18 +77,18 @@ void GameManager::StartTutorial() {
     GenerateGrid();
     WriteTutorialPosition(1);
     LoadGame();
-    gamePaused = true;
+    gamePaused.Hold(PauseReason::TutorialStep);
     StartSequence(UnlockGamePaused());
     StartSequence(ShowFingerAnim());
 }
 
 Sequence GameManager::UnlockGamePaused() {
     co_await Wait(0.3f);
-    gamePaused = false;
+    gamePaused.Release(PauseReason::TutorialStep);
 }
 
 void GameManager::NextTutorialPhase() {
-    gamePaused = true;
+    gamePaused.Hold(PauseReason::TutorialStep);
     const int step = tutorialStep;
     tutorialStep = step + 1;
     if (step == 3 || step == 4) {
@@ -115,7 +115,7 @@ Sequence GameManager::LoadingNextStepTutorial() {
     StartSequence(ShowFingerAnim());
     StartSequence(HideShowBoard(true));
     co_await Wait(0.3f);
-    gamePaused = false;
+    gamePaused.Release(PauseReason::TutorialStep);
 }
 
 void GameManager::EndTutorial() {

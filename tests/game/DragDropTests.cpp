@@ -196,9 +196,9 @@ TEST_F(GameSceneTest, AutosaveWaitsForTheNextLaidPieceAfterAMinuteOfPlay) {
         SceneHost::ApplicationPause(true);
         RunSeconds(c.inBackground);
         SceneHost::ApplicationPause(false);
-        gm.gamePaused = true;
+        gm.gamePaused.Hold(PauseReason::Panel);
         RunSeconds(c.gamePaused);
-        gm.gamePaused = false;
+        gm.gamePaused.Release(PauseReason::Panel);
         RunSeconds(c.played / 2);
         PrefsStore::Flush();
         const std::string onDiskBefore = FileText(PrefsStore::filePath());

@@ -227,7 +227,7 @@ TEST_F(GameSceneTest, UnusableRecordsAreDeletedAndAFreshGameIsDealt) {
         GameManager& gm = StartGame();
         EXPECT_EQ(PrefsStore::HasKey("currentGame"), c.usable) << c.what;
         EXPECT_EQ(gm.game.currentScore, c.score) << c.what;
-        EXPECT_EQ(gm.gamePaused, !c.usable) << c.what << ": a fresh game starts with a deal";
+        EXPECT_EQ(static_cast<bool>(gm.gamePaused), !c.usable) << c.what << ": a fresh game starts with a deal";
         if (c.usable) {
             EXPECT_EQ(gm.game.boxPieceId, (std::array<int, 3>{1, 2, 3})) << c.what;
         }

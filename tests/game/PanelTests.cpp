@@ -57,7 +57,7 @@ TEST_F(PanelTest, PauseMenuSlidesInFromTheRightAndOutToTheLeftInAThirdOfASecond)
         EXPECT_EQ(body.rect().anchoredPosition.y, 0);
         EXPECT_NEAR(fade.alpha, f.t, 1e-4f);
         EXPECT_EQ(gm.containerAnimation, f.animating);
-        EXPECT_EQ(gm.gamePaused, f.paused);
+        EXPECT_EQ(static_cast<bool>(gm.gamePaused), f.paused);
         EXPECT_EQ(gm.pauseContainer->activeSelf(), f.shown);
     }
 
@@ -76,7 +76,7 @@ TEST_F(PanelTest, PauseMenuSlidesInFromTheRightAndOutToTheLeftInAThirdOfASecond)
             EXPECT_NEAR(fade.alpha, f.t, 1e-4f);
         }
         EXPECT_EQ(gm.containerAnimation, f.animating);
-        EXPECT_EQ(gm.gamePaused, f.paused);
+        EXPECT_EQ(static_cast<bool>(gm.gamePaused), f.paused);
         EXPECT_EQ(gm.pauseContainer->activeSelf(), f.shown);
     }
     // The body stays where the closing left it; the next opening places it again from its first frame.
@@ -171,15 +171,25 @@ TEST_F(PanelTest, TheBoardTakesNoPieceWhileAPanelIsOpenOrOpening) {
     EXPECT_FALSE(gm.game.boxHasPiece[0]);
 }
 
-TEST_F(PanelTest, ClosingClearsThePauseWhoeverSetIt) {
+// A panel closed while a hand is being dealt (or a tutorial step runs) leaves that pause alone;
+// play goes on when the last pause lets go, in either order.
+TEST_F(PanelTest, ClosingAPanelLeavesAnotherPauseInPlace) {
     GameManager& gm = StartPlaying();
     RunFrames(40);
     gm.TogglePauseMenu();
     RunFrames(25);
-    gm.gamePaused = true;  // as dealing a hand or the tutorial would
+    gm.gamePaused.Hold(PauseReason::Deal);
     gm.TogglePauseMenu();
     RunFrames(25);
+    EXPECT_TRUE(gm.gamePaused) << "the deal still holds the game";
+    gm.gamePaused.Release(PauseReason::Deal);
     EXPECT_FALSE(gm.gamePaused);
+
+    gm.TogglePauseMenu();
+    RunFrames(2);
+    gm.gamePaused.Hold(PauseReason::Deal);
+    gm.gamePaused.Release(PauseReason::Deal);
+    EXPECT_TRUE(gm.gamePaused) << "the menu still holds the game";
 }
 
 TEST_F(PanelTest, TheBoardFadeEndsOnExactlyZeroOrOne) {

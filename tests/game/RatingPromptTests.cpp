@@ -55,7 +55,7 @@ TEST_F(RatingPromptTest, TheTenthFreshGameOpensThePromptAndRestartsTheCount) {
         EXPECT_EQ(PrefsStore::GetInt("ratecalls", -1), c.storedAfter) << c.storedBefore;
         EXPECT_EQ(rating.isActive(), c.shown) << c.storedBefore;
         RunSeconds(1);
-        EXPECT_EQ(gm_->gamePaused, c.shown) << c.storedBefore << ": the prompt keeps the game paused after the deal";
+        EXPECT_EQ(static_cast<bool>(gm_->gamePaused), c.shown) << c.storedBefore << ": the prompt keeps the game paused after the deal";
     }
 }
 
