@@ -38,8 +38,8 @@ Image& GameManager::NeedImage(std::string_view name) {
 
 void GameManager::FindSceneReferences() {
     board = &Need("board");
-    mainCanvas = &Need("mainCanvas");
     flightLayer = &Need("flightLayer");
+    dragLayer = &Need("dragLayer");
     cellTemplate = &Need("cellTemplate");
     pieceTemplate = &Need("pieceTemplate");
     blockTemplate = &Need("blockTemplate");

@@ -230,9 +230,11 @@ public:
 
     // --- Scene references and authored data
     SceneObject* board = nullptr;
-    SceneObject* mainCanvas = nullptr;
-    // Cleared blocks fly here: above the board and its frame, below the praise and the panels.
+    // Cleared blocks fly here: above the board, its frame and the hand, below the praise and the
+    // panels.
     SceneObject* flightLayer = nullptr;
+    // The held piece is drawn here, above the flights and below the praise and every panel.
+    SceneObject* dragLayer = nullptr;
     SceneObject* cellTemplate = nullptr;
     SceneObject* pieceTemplate = nullptr;
     SceneObject* blockTemplate = nullptr;

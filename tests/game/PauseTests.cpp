@@ -108,3 +108,32 @@ TEST_F(PauseTest, TheTutorialsNextBoardDoesNotUnpauseAnOpenMenu) {
     Drag(1, 4, 6);
     EXPECT_EQ(gm.tutorialStep, 3);
 }
+
+// The back key while a piece is held: the piece goes home first and the menu opens; letting go
+// under the menu, or after it closes, lays nothing. A held piece is drawn under every panel.
+TEST_F(PauseTest, TheBackKeySendsAHeldPieceHomeBeforeTheMenuOpens) {
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {18, 4, 4}));
+    GameManager& gm = StartGame();
+    RunSeconds(0.5f);
+    const Vec2 over = FingerOver(0, 4, 4);
+    Press(SlotCentrePixels(0));
+    for (int i = 0; i < 10; ++i) MoveTo(over);
+    ASSERT_TRUE(gm.touchedPiece);
+    EXPECT_EQ(gm.touchedPiece->parent(), gm.dragLayer);
+    for (const char* overlay : {"textPraiseContainer", "pauseContainer", "lostContainer", "statContainer", "container"})
+        EXPECT_LT(gm.dragLayer->siblingIndex(), SceneManager::active().Find(overlay)->siblingIndex()) << overlay;
+    EXPECT_GT(gm.dragLayer->siblingIndex(), gm.bottomContainer->siblingIndex());
+
+    PressBack();
+    EXPECT_FALSE(gm.touchedPiece);
+    EXPECT_EQ(gm.boxes[0]->childCount(), 1u) << "the piece is back in its slot";
+    EXPECT_TRUE(gm.pauseContainer->activeSelf());
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y) EXPECT_NE(gm.cellImgs[x][y]->color, gm.woodyColor) << x << "," << y;
+    Release(over);
+    RunSeconds(0.5f);
+    gm.TogglePauseMenu();
+    RunSeconds(0.5f);
+    EXPECT_EQ(gm.game.grid, BoardGrid{}) << "nothing was laid";
+    EXPECT_TRUE(gm.game.boxHasPiece[0]);
+}
