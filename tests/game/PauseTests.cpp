@@ -137,3 +137,27 @@ TEST_F(PauseTest, TheBackKeySendsAHeldPieceHomeBeforeTheMenuOpens) {
     EXPECT_EQ(gm.game.grid, BoardGrid{}) << "nothing was laid";
     EXPECT_TRUE(gm.game.boxHasPiece[0]);
 }
+
+// Sent to the background at any moment after the tutorial's last move, before the title comes:
+// the finished tutorial's empty board is not kept as a game to come back to.
+TEST_F(PauseTest, NoTutorialBoardIsSavedAfterItsEnd) {
+    const struct {
+        int slot, col, row;
+        float after;
+    } moves[] = {{1, 3, 4, 2.35f}, {1, 4, 6, 2.35f}, {0, 7, 0, 0.35f}, {1, 5, 0, 0.35f}, {2, 5, 3, 0}};
+    for (int tenths = 0; tenths <= 35; tenths += 5) {
+        Restart();
+        GameManager& gm = StartGame();
+        RunSeconds(0.35f);
+        for (const auto& move : moves) {
+            Drag(move.slot, move.col, move.row);
+            RunSeconds(move.after);
+        }
+        ASSERT_EQ(gm.tutorialStep, 6);
+        RunSeconds(static_cast<float>(tenths) / 10);
+        SceneHost::ApplicationPause(true);
+        EXPECT_FALSE(PrefsStore::HasKey("currentGame")) << tenths / 10.0 << " s after the last move";
+        EXPECT_TRUE(PrefsStore::HasKey("tutorial"));
+        SceneHost::ApplicationPause(false);
+    }
+}
