@@ -198,13 +198,6 @@ Sequence GameManager::ShowFingerAnim() {
     }
 }
 
-SceneObject* GameManager::BoardCellObject(int x, int y) const {
-    const Image* wanted = cellImgs[x][y];
-    for (std::size_t i = 0; i < board->childCount(); ++i)
-        if (board->child(i).image() == wanted) return &board->child(i);
-    return nullptr;
-}
-
 Sequence GameManager::HighlightPlacement() {
     showingHighlight = true;
     // A move clears the flag and the next step's highlight sets it again in the same frame: the
@@ -217,7 +210,7 @@ Sequence GameManager::HighlightPlacement() {
     std::vector<Ref<SceneObject>> lit;
     for (std::size_t i = 0; i < move.cellCount; ++i) {
         const CellCoord c = move.cells[i];
-        if (SceneObject* own = BoardCellObject(c.x, c.y)) own->SetActive(false);
+        if (SceneObject* own = cellRects[c.x][c.y]) own->SetActive(false);
         SceneObject& cell = Instantiate(*cellTemplate, *board);
         PlaceBlockInCoordinate(cell, c.x, c.y);
         cell.rect().sizeDelta = {cellWidth, cellWidth};
@@ -227,8 +220,14 @@ Sequence GameManager::HighlightPlacement() {
     float a = 0;
     float t = 0;
     while (showingHighlight && highlightsStarted == highlight) {
-        for (const Ref<SceneObject>& cell : lit)
-            if (cell) cell->AddImage().color = c.withAlpha(a);
+        for (std::size_t i = 0; i < lit.size(); ++i) {
+            SceneObject* cell = lit[i].get();
+            if (!cell) continue;
+            cell->AddImage().color = c.withAlpha(a);
+            // Placed at every frame, so that a resize meanwhile moves the lit cells with the board.
+            PlaceBlockInCoordinate(*cell, move.cells[i].x, move.cells[i].y);
+            cell->rect().sizeDelta = {cellWidth, cellWidth};
+        }
         if (t < 1) a = t;
         else if (t < 2) a = 2 - t;
         else t = 0;
@@ -238,5 +237,5 @@ Sequence GameManager::HighlightPlacement() {
     for (const Ref<SceneObject>& cell : lit)
         if (cell) Destroy(*cell);
     for (std::size_t i = 0; i < move.cellCount; ++i)
-        if (SceneObject* own = BoardCellObject(move.cells[i].x, move.cells[i].y)) own->SetActive(true);
+        if (SceneObject* own = cellRects[move.cells[i].x][move.cells[i].y]) own->SetActive(true);
 }
