@@ -143,6 +143,7 @@ public:
     Sequence UnlockGamePaused();
     void EndTutorial();
     Sequence EndingTutorial();
+    Sequence AfterTutorialMove(bool last);
     Sequence ShowFingerAnim();
     Sequence HighlightPlacement();
     // Whether the tutorial's present step accepts a piece whose first block lands on `anchor`,

@@ -103,21 +103,6 @@ void GameManager::NextTutorialPhase() {
     if (tutorialStep >= 3 && tutorialStep <= 5) StartSequence(HighlightPlacement());
 }
 
-Sequence GameManager::LoadingNextStepTutorial() {
-    co_await Wait(0.8f);
-    StartSequence(StarsAnimation(1));
-    co_await Wait(0.1f);
-    sound->PlaySound("match", 0.8f);
-    StartSequence(HideShowBoard(false));
-    co_await Wait(1.1f);
-    WriteTutorialPosition(tutorialStep == 3 ? 3 : 2);
-    LoadGame();
-    StartSequence(ShowFingerAnim());
-    StartSequence(HideShowBoard(true));
-    co_await Wait(0.3f);
-    gamePaused.Release(PauseReason::TutorialStep);
-}
-
 void GameManager::EndTutorial() {
     PrefsStore::DeleteKey("currentGame");
     PrefsStore::SetInt("tutorial", 1);
@@ -126,14 +111,28 @@ void GameManager::EndTutorial() {
     StartSequence(EndingTutorial());
 }
 
-Sequence GameManager::EndingTutorial() {
+Sequence GameManager::LoadingNextStepTutorial() { return AfterTutorialMove(false); }
+
+Sequence GameManager::EndingTutorial() { return AfterTutorialMove(true); }
+
+// A guided move is cheered (stars, a chime) and its board fades out; then the next board fades
+// in, or after the last move the title scene is loaded.
+Sequence GameManager::AfterTutorialMove(bool last) {
     co_await Wait(0.8f);
     StartSequence(StarsAnimation(1));
     co_await Wait(0.1f);
     sound->PlaySound("match", 0.8f);
     StartSequence(HideShowBoard(false));
     co_await Wait(1.1f);
-
+    if (!last) {
+        WriteTutorialPosition(tutorialStep == 3 ? 3 : 2);
+        LoadGame();
+        StartSequence(ShowFingerAnim());
+        StartSequence(HideShowBoard(true));
+        co_await Wait(0.3f);
+        gamePaused.Release(PauseReason::TutorialStep);
+        co_return;
+    }
     currentScoreText->SetText("0");
     loadingContainer->SetActive(true);
     FadeGroup& tutorialFade = tutorialContainer->AddFade();
