@@ -143,6 +143,8 @@ void GameManager::OnScreenResized() {
 }
 
 void GameManager::OnStart() {
+    // The header's best title as the language gave it, before a game passing the best renames it.
+    bestTitle = bestScoreTitle->text();
     if (!PrefsStore::HasKey("tutorial")) {
         StartTutorial();
         return;

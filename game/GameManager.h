@@ -98,6 +98,7 @@ public:
     // --- Score counter and praise
     Sequence IncrementScore();
     void DisplayScore();
+    void DisplayBestScore();
     void CenterScoreText();
     void TextPraise(const std::string& str);
     Sequence ShowTextPraise();
@@ -247,6 +248,7 @@ public:
     TextLabel* currentScoreText = nullptr;
     TextLabel* bestScoreText = nullptr;
     TextLabel* bestScoreTitle = nullptr;
+    std::string bestTitle;  // the best title's own text, in the device's language
     SceneObject* lostContainer = nullptr;
     Image* lostScreenInnerShadow = nullptr;
     SceneObject* noMoreMovesText = nullptr;

@@ -23,6 +23,10 @@ void GameManager::Lose() {
     // the new bests beside a game that could be restored and played on.
     PrefsStore::DeleteKey("currentGame");
     ScoreManager::SaveNewScore(game.currentScore, this);
+    // The best is stored now: the header names it the best again, not a best that was passed.
+    bestScoreTitle->SetText(bestTitle);
+    DisplayBestScore();
+    CenterScoreText();
     gameEnded = true;
     StartSequence(ShowLoseContainer());
 }

@@ -77,6 +77,9 @@ void GameManager::StartTutorial() {
     GenerateGrid();
     WriteTutorialPosition(1);
     LoadGame();
+    // The header's numbers stand beside their titles, as in play.
+    DisplayScore();
+    CenterScoreText();
     gamePaused.Hold(PauseReason::TutorialStep);
     StartSequence(UnlockGamePaused());
     StartSequence(ShowFingerAnim());
