@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 import numpy as np
-from scipy import signal
+from scipy import fft, signal
 
 # A phone's speaker: it gives little below about 500 Hz. A steep high-pass (48 dB an octave)
 # stands for it, so that an effect does not pass on the little a gentler one would let through.
@@ -53,25 +53,31 @@ def rms(samples):
 
 def phone_rms(samples, rate):
     """The RMS of what a phone's speaker would play: a Butterworth high-pass at 500 Hz."""
+    if len(samples) == 0:
+        return 0.0
     sections = signal.butter(PHONE_ORDER, PHONE_CUTOFF_HZ, "highpass", fs=rate, output="sos")
     return rms(signal.sosfilt(sections, samples, axis=0))
 
 
 def subsonic_rms(samples, rate):
     """The RMS of the content below 20 Hz, DC included: the clip's spectrum summed up to 20 Hz
-    (Parseval), so that the bass notes just above do not leak into the figure as a filter's
-    skirt would let them."""
+    (Parseval), so that the bass notes just above do not leak into the figure as a filter's skirt
+    would let them."""
     count = len(samples)
     if count == 0:
         return 0.0
-    spectrum = np.fft.rfft(samples, axis=0)
-    low = np.fft.rfftfreq(count, 1.0 / rate) < DRIFT_CUTOFF_HZ
+    # Padded with silence to a length the transform is quick at (a song's own length may be a
+    # large prime, which takes seconds). Every clip of the game starts and ends in silence, so the
+    # padding adds no edge; a clip cut off short would show its click here as content below 20 Hz.
+    padded = fft.next_fast_len(count, real=True)
+    spectrum = fft.rfft(samples, n=padded, axis=0)
+    low = fft.rfftfreq(padded, 1.0 / rate) < DRIFT_CUTOFF_HZ
     power = np.abs(spectrum[low]) ** 2
     # Bins other than DC (and the Nyquist bin of an even length, never below 20 Hz) stand for
     # their mirror image too.
     weights = np.full(power.shape[0], 2.0)
     weights[0] = 1.0
-    return float(np.sqrt(np.sum(power * weights[:, None]) / count ** 2 / samples.shape[1]))
+    return float(np.sqrt(np.sum(power * weights[:, None]) / (count * padded) / samples.shape[1]))
 
 
 def measure(samples, rate):
