@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Tests of the audio measures and of the songs' drift filter, on made-up tones whose figures are
-known: python3 -m unittest discover -s tools -p 'test_*.py'"""
+known: tools/test_measure_audio.py"""
 
 import os
 import subprocess
