@@ -3,28 +3,12 @@
 #include <algorithm>
 
 #include "Json.h"
-#include "OrvoManager.h"
+#include "SafeInsets.h"
 #include "Scene.h"
 
 namespace {
 float NumberOr(const Json& value, float fallback) { return value.is_number() ? value.get<float>() : fallback; }
 
-struct Insets {
-    float top = 0, bottom = 0, left = 0, right = 0;
-};
-
-// The safe area's margins in UI units. A margin is never more than a quarter of the screen, so a
-// wrong report from the device cannot squeeze the board to nothing.
-Insets SafeInsets() {
-    const PixelRect area = OrvoManager::GetSafeArea();
-    const auto width = static_cast<float>(Screen::width());
-    const auto height = static_cast<float>(Screen::height());
-    const float units = UiSpace::pixelsPerUnit();
-    if (!(units > 0)) return {};
-    auto margin = [units](float pixels, float side) { return std::clamp(pixels, 0.0f, side / 4) / units; };
-    return {margin(height - area.y - area.height, height), margin(area.y, height), margin(area.x, width),
-            margin(width - area.x - area.width, width)};
-}
 // Insets so deep that the board would be less than half the screen's width are made shallower,
 // each pair in proportion: a board too small to play on is worse than one under a notch.
 Insets KeepHalfTheWidthForTheBoard(Insets safe, float margin, float maxSide) {
@@ -80,13 +64,18 @@ void BoardLayout::Fit() {
         header->rect().anchoredPosition = {centreX, -safe.top};
     }
 
-    // Panels are made for a common phone; on a narrower screen each is drawn smaller as a whole.
-    const float panelRoom = width - 2 * NumberOr(scene.value("panelMargin"), 10);
+    // Panels are made for a common phone; on a narrower or shorter safe area each is drawn smaller
+    // as a whole. They rest at the screen's centre, so the deeper margin of each pair sets the room.
+    const float panelMargin = NumberOr(scene.value("panelMargin"), 10);
+    const Vec2 panelRoom{UiSpace::size().x - 2 * std::max(safe.left, safe.right) - 2 * panelMargin,
+                         UiSpace::kHeight - 2 * std::max(safe.top, safe.bottom) - 2 * panelMargin};
     if (const Json& panels = scene.value("panelsFitWidth"); panels.is_array())
         for (const Json& name : panels)
             if (SceneObject* panel = name.is_string() ? scene.Require(name.get<std::string>()) : nullptr) {
-                const float designed = panel->rect().sizeDelta.x;
-                const float scale = designed > panelRoom && panelRoom > 0 ? panelRoom / designed : 1;
+                const Vec2 designed = panel->rect().sizeDelta;
+                float scale = 1;
+                if (designed.x > panelRoom.x && panelRoom.x > 0) scale = panelRoom.x / designed.x;
+                if (designed.y > panelRoom.y && panelRoom.y > 0) scale = std::min(scale, panelRoom.y / designed.y);
                 panel->rect().scale = {scale, scale};
             }
 }

@@ -2,7 +2,7 @@
 // Fits the game scene to the screen's width, which varies with the phone's aspect ratio while the
 // height is always the same number of UI units: a square board and the hand area below it, each
 // within the side margins and no wider than its maximum, the frame around the board, and the
-// header and the hand inside the screen's safe area, the panels no wider than it (clear of notches, rounded corners and the
+// header and the hand inside the screen's safe area, the panels no wider or taller than it (clear of notches, rounded corners and the
 // gesture bar). Must be created before the game controller, which reads these sizes when it is
 // created and again after the screen changed size.
 // Supported screens run from 3:4 (tablets) to 9:21 (tall phones). On all of them a piece lifted

@@ -1,4 +1,5 @@
 #include "BoardLayout.h"
+#include "SafeAreaFrame.h"
 #include "GameEntry.h"
 #include "GameManager.h"
 #include "Init.h"
@@ -22,6 +23,7 @@ void RegisterGame() {
     Register<Init>("Init");
     Register<StartScene>("StartScene");
     Register<BoardLayout>("BoardLayout");
+    Register<SafeAreaFrame>("SafeAreaFrame");
     Register<GameManager>("GameManager");
     Register<SoundManager>("SoundManager");
     Register<LanguageManager>("LanguageManager");

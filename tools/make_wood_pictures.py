@@ -362,6 +362,12 @@ def header():
     return plank(512, 208, 59, 44, None, (64, 64, 64, 24), knots=1, groove=True)
 
 
+def pill():
+    """A wide button: an oak plank with fully round ends, whose straight middle stretches to any
+    caption's length while the ends keep their round."""
+    return plank(384, 132, 67, 64, None, (66, 64, 66, 64), knots=0)
+
+
 def circle():
     """The round button: a domed oak disc; drawn four samples per pixel for a smooth rim."""
     size = 384
@@ -601,6 +607,18 @@ def icon_star(full):
     return image
 
 
+def star_picture(fill_top, fill_bottom, rim):
+    """A solid star in colour, not a white mask: a chosen star is gold and an unchosen one dark
+    wood, each with a darker rim, so both read on the rating panel's light oak."""
+    whole = np.asarray(icon_star(True).resize((ICON, ICON), Image.BOX)).astype(float) / 255
+    ring = np.asarray(icon_star(False).resize((ICON, ICON), Image.BOX)).astype(float) / 255
+    inside = np.clip(whole - ring, 0, 1)[..., None]
+    fall = np.linspace(0, 1, ICON)[:, None, None]
+    fill = np.array(fill_top) * (1 - fall) + np.array(fill_bottom) * fall
+    rgb = fill * inside + np.array(rim) * (1 - inside)
+    return np.dstack([np.clip(rgb, 0, 255).astype(np.uint8), (whole * 255).round().astype(np.uint8)])
+
+
 def icon_finger():
     """The tutorial's hand, index finger pointing up: light with grey shading and outline, as it is
     shown untinted over wood and cells alike."""
@@ -688,8 +706,8 @@ ICONS = {
     "restart": lambda: mask_icon(icon_restart()),
     "cup": lambda: mask_icon(icon_cup()),
     "settings": lambda: mask_icon(icon_settings()),
-    "starFull": lambda: mask_icon(icon_star(True)),
-    "starEmpty": lambda: mask_icon(icon_star(False)),
+    "starFull": lambda: star_picture((255, 216, 84), (236, 158, 24), (150, 92, 8)),
+    "starEmpty": lambda: star_picture((122, 78, 42), (92, 54, 26), (58, 32, 14)),
     "finger": icon_finger,
     "starPiece": lambda: np.asarray(icon_star_piece()),
     "confetti": lambda: np.asarray(icon_confetti()),
@@ -706,6 +724,7 @@ PICTURES = [
     ("panel.png", panel, 64),
     ("header.png", header, 64),
     ("circle.png", circle, 96),
+    ("pill.png", pill, 64),
     ("background.png", background, 96),
     ("innerShadow.png", inner_shadow_picture, 0),
 ]

@@ -54,6 +54,14 @@ public:
     void SetAlign(TextAlign a);
     const std::string& font() const { return font_; }
     void SetFont(std::string path);
+    // A rim of another colour drawn around the letters, `width` UI units wide (0: none), so that a
+    // text carries over a busy or similar-coloured background. Applied when drawing, like the colour.
+    Color outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void SetOutline(Color color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
     // Width in UI units that the current text needs at the current font size.
     float preferredWidth() const;
     // The scale at which the current text is drawn in a label `width` units wide: 1 when it fits,
@@ -69,6 +77,8 @@ private:
     float fontSize_ = 40;
     TextAlign align_ = TextAlign::Center;
     std::string font_;
+    Color outlineColor_{1, 1, 1, 1};
+    float outlineWidth_ = 0;
     std::uint64_t version_ = 1;
     mutable float measuredWidth_ = -1;
     mutable std::uint64_t measuredVersion_ = 0;

@@ -178,6 +178,17 @@ void SceneRenderer::AddText(SceneObject& object, const TextLabel& label, const P
                     : label.align() == TextAlign::Right ? left + size.x - textSize.x / 2
                                                         : left + size.x / 2;
     float centreY = (0.5f - pivot.y) * size.y;
+    // The outline: the same letters in the rim's colour, shifted its width in eight directions
+    // under the text.
+    if (const float w = label.outlineWidth(); w > 0) {
+        const Color rim = label.outlineColor().withAlpha(label.outlineColor().a * label.color().a);
+        constexpr float kDiagonal = 0.7071f;
+        const Vec2 shifts[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
+                                {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+        for (const Vec2 shift : shifts)
+            AddQuad(texture->texture, {0, 0, texture->width, texture->height}, placement,
+                    Vec2{centreX, centreY} + shift * w, textSize, rim);
+    }
     AddQuad(texture->texture, {0, 0, texture->width, texture->height}, placement, {centreX, centreY}, textSize,
             label.color());
 }

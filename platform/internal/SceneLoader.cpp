@@ -1,5 +1,6 @@
 #include "SceneLoader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -101,23 +102,28 @@ void ReadImage(const Json& json, SceneObject& object, const Place& place) {
 
 void ReadText(const Json& json, SceneObject& object, const Place& place) {
     if (!json.is_object()) return place.Fault("\"text\" is not an object");
-    CheckMembers(json, std::array{"text", "color", "fontSize", "align", "font"}, place);
+    CheckMembers(json, std::array{"text", "color", "fontSize", "align", "font", "outlineColor", "outlineWidth"}, place);
     TextLabel& label = object.AddText();
     std::string text;
     Color color = label.color();
     float fontSize = label.fontSize();
     TextAlign align = label.align();
     std::string font;
+    Color outlineColor = label.outlineColor();
+    float outlineWidth = label.outlineWidth();
     ReadMember(json, "text", text, ToString, place, "a text");
     ReadMember(json, "color", color, ToColor, place, "a colour");
     ReadMember(json, "fontSize", fontSize, ToFloat, place, "a number");
     ReadMember(json, "align", align, ToAlign, place, "\"left\", \"center\" or \"right\"");
     ReadMember(json, "font", font, ToString, place, "a text");
+    ReadMember(json, "outlineColor", outlineColor, ToColor, place, "a colour");
+    ReadMember(json, "outlineWidth", outlineWidth, ToFloat, place, "a number");
     label.SetText(text);
     label.SetColor(color);
     label.SetFontSize(fontSize);
     label.SetAlign(align);
     label.SetFont(std::move(font));
+    label.SetOutline(outlineColor, std::max(outlineWidth, 0.0f));
 }
 
 void AttachComponents(const Json& json, SceneObject& object, const Place& place) {

@@ -202,14 +202,26 @@ TEST(Driver, ScreenshotDrawsTheSceneUpright) {
     EXPECT_EQ(outside, 0);
 }
 
-TEST(Driver, DumpHoldsTheSceneAndTheShownTexts) {
+TEST(Driver, DumpHoldsTheSceneTheShownTextsAndWhereEveryDrawnObjectIs) {
     RunFolder folder;
     RunResult run = folder.Run("frames 2\ndump state.json\n", PlainOptions());
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     std::string text = e2e::ReadFile(run.dir / "state.json");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
-    EXPECT_EQ(text, "{\"scene\":0,\"texts\":{\"title\":\"HELLO\"}}\n");
+    // 90 x 160 pixels, 0.16 a unit. The bar turned by 45 degrees covers the box around its corners;
+    // the second "title" is too narrow for its text; the objects under a fade at 0 and the hidden
+    // panel are not drawn, so they are not listed.
+    EXPECT_EQ(text,
+              "{\"scene\":0,\"texts\":{\"title\":\"HELLO\"},\"screen\":[90,160],\"safeArea\":[0.0,0.0,90.0,160.0],"
+              "\"objects\":[{\"name\":\"Canvas\",\"rect\":[0.0,0.0,90.0,160.0]},"
+              "{\"name\":\"topLeft\",\"rect\":[0.0,80.0,45.0,80.0]},"
+              "{\"name\":\"halfFaded\",\"rect\":[45.0,0.0,45.0,80.0]},"
+              "{\"name\":\"whiteFill\",\"rect\":[45.0,0.0,45.0,80.0]},"
+              "{\"name\":\"tiltedBar\",\"rect\":[8.8,43.8,72.4,72.4]},"
+              "{\"name\":\"title\",\"rect\":[5.0,104.0,80.0,32.0],\"shrunk\":false},"
+              "{\"name\":\"title\",\"rect\":[37.0,24.0,16.0,16.0],\"shrunk\":true},"
+              "{\"name\":\"offCentre\",\"rect\":[13.0,48.0,16.0,16.0],\"button\":\"Probe(1)\"}]}\n");
 }
 
 TEST(Driver, SameSeedAndScriptGiveTheSameTrace) {

@@ -140,13 +140,13 @@ TEST(Gameplay, AGamePlayedToItsLossEndsOnTheFinalScoreWithOneInterstitialPerStep
 
     const Json arriving = run.ReadDump("arriving.json");
     EXPECT_TRUE(arriving["gameEnded"]);
-    EXPECT_EQ(arriving["texts"].value("noMoreMovesText", ""), "no more moves");
+    EXPECT_EQ(arriving["texts"].value("noMoreMovesLabel", ""), "no more moves");
     EXPECT_FALSE(arriving["texts"].contains("finalScoreText"));
 
     const Json final = run.ReadDump("final.json");
     EXPECT_EQ(final["texts"].value("finalScoreText", ""), "42");
     EXPECT_EQ(final["texts"].value("finalBestScoreText", "").rfind("Current Best: ", 0), 0u) << final["texts"];
-    EXPECT_FALSE(final["texts"].contains("noMoreMovesText"));
+    EXPECT_FALSE(final["texts"].contains("noMoreMovesLabel"));
 
     // One interstitial at the first game of the process, one for the tap that opened the score.
     std::vector<double> shownAt;

@@ -62,7 +62,7 @@ TEST_F(GameSceneTest, TheGameSceneShowsTheDevicesLanguage) {
     PrepareStore();
     StartGame();
     EXPECT_EQ(TextOf("bestScoreTitle"), "Meilleur");
-    EXPECT_EQ(TextOf("noMoreMovesText"), "plus de mouvements possibles");
+    EXPECT_EQ(TextOf("noMoreMovesLabel"), "plus de mouvements possibles");
     EXPECT_EQ(TextOf("tapToContinue"), "Appuyez pour continuer...");
     EXPECT_EQ(TextOf("yourScoreTitle"), "Votre Score");
     const LanguageManager& language = *SceneManager::active().Find("language")->GetComponent<LanguageManager>();

@@ -94,9 +94,10 @@ TEST(LanguageTexts, EveryLanguageHasEveryKeyAndSharedRowsAgree) {
     std::set<std::string> keys;
     for (const auto& key : labels) keys.insert(key.get<std::string>());
     for (const auto& key : strings) keys.insert(key.get<std::string>());
-    // The game's own labels beyond those: the pause menu's privacy link.
+    // The game's own labels beyond those: the pause menu's privacy link, title and captions, and
+    // the rate prompt's question.
     for (const auto& key : Table()["ownLabels"]) keys.insert(key.get<std::string>());
-    ASSERT_EQ(keys.size(), 38u) << "a key is listed twice";
+    ASSERT_EQ(keys.size(), 44u) << "a key is listed twice";
 
     for (const auto& language : Table()["languages"]) {
         const std::string tag = language["tag"];
