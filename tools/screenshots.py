@@ -35,7 +35,7 @@ LAST_MOVE = record(140, [17, 4, 17], [".2222.2222", "2.2222.222", "22.2222.22", 
 TO_THE_GAME = "until-scene 1\nwait 4.1\ntap playBtn\nuntil-scene 2\nwait 1\n"
 # name: (saved game or None, tutorial done, script)
 SCENES = {
-    "title": (None, True, "until-scene 1\nwait 3\n"),
+    "title": (None, True, "until-scene 1\nwait 6\n"),
     "tutorial": (None, False, "until-scene 2\nwait 2\n"),
     "board": (MID_GAME, True, TO_THE_GAME),
     "clear": (BEFORE_A_CLEAR, True, TO_THE_GAME + "drag 0 5 8\nwait 0.3\n"),
