@@ -1,12 +1,13 @@
 #include "BoardLayout.h"
-#include "SafeAreaFrame.h"
 #include "GameEntry.h"
 #include "GameManager.h"
+#include "HeldPieceLook.h"
 #include "Init.h"
 #include "LanguageManager.h"
 #include "LeaderBoardManager.h"
 #include "MusicManager.h"
 #include "RatingManager.h"
+#include "SafeAreaFrame.h"
 #include "Scene.h"
 #include "SoundManager.h"
 #include "StartScene.h"
@@ -25,6 +26,7 @@ void RegisterGame() {
     Register<BoardLayout>("BoardLayout");
     Register<SafeAreaFrame>("SafeAreaFrame");
     Register<GameManager>("GameManager");
+    Register<HeldPieceLook>("HeldPieceLook");
     Register<SoundManager>("SoundManager");
     Register<LanguageManager>("LanguageManager");
     Register<RatingManager>("RatingManager");

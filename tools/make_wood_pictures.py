@@ -417,6 +417,29 @@ def inner_shadow_picture():
     return c.finish(np.full((size * 2, size * 2, 3), 255.0), alpha), None
 
 
+def held_shadow():
+    """The soft shadow a held block casts on what lies under it: white (tinted dark by the scene),
+    a rounded square whose alpha fades out over a wide blur, drawn 1.5 times the block's size so
+    the fade reaches past its edges."""
+    size = 128
+    c = Canvas(size, size, 2)
+    d = rounded_box(c, size / 6, size / 6, size * 5 / 6, size * 5 / 6, 14)
+    alpha = np.clip(0.6 - d / (size / 7), 0, 1)
+    return c.finish(np.full((size * 2, size * 2, 3), 255.0), alpha), None
+
+
+def landing_mark():
+    """Marks a cell the held piece would fill: a bright rounded rim with a glow fading inwards,
+    white to be tinted, so it reads on the dark board as on a light block beside it."""
+    size = 128
+    c = Canvas(size, size, 4)
+    d = rounded_box(c, 5, 5, size - 5, size - 5, 16)
+    rim = np.clip(1 - np.abs(d + 4) / 4, 0, 1)
+    glow = np.clip(1 + d / 26, 0, 1) * (d < 0) * 0.45
+    alpha = np.maximum(rim, glow) * c.coverage(d)
+    return c.finish(np.full((size * 4, size * 4, 3), 255.0), alpha), None
+
+
 # ---------------------------------------------------------------------------------------------
 # Icons: white on transparent, drawn at four times their size and scaled down for smooth edges.
 
@@ -727,6 +750,8 @@ PICTURES = [
     ("pill.png", pill, 64),
     ("background.png", background, 96),
     ("innerShadow.png", inner_shadow_picture, 0),
+    ("heldShadow.png", held_shadow, 0),
+    ("landingMark.png", landing_mark, 0),
 ]
 
 
