@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "GameManager.h"
 #include "Json.h"
 #include "SafeInsets.h"
 #include "Scene.h"
 
 namespace {
 float NumberOr(const Json& value, float fallback) { return value.is_number() ? value.get<float>() : fallback; }
+
+// How far above the lift from the top of a slot the board's bottom edge stays, so that a press and
+// release without a move sends the piece back, whatever the rounding.
+constexpr float kClearOfTheLift = 10;
 
 // Insets so deep that the board would be less than half the screen's width are made shallower,
 // each pair in proportion: a board too small to play on is worse than one under a notch.
@@ -47,7 +52,16 @@ void BoardLayout::Fit() {
     // a smaller board sits where the design puts it.
     const float highestTop = designedBoardY_ + maxSide / 2 - safe.top;
     const float lowestBottom = designedBoardY_ - maxSide / 2 + safe.bottom;
-    const float boardY = std::max(std::min(designedBoardY_ - safe.top, highestTop - boardSide / 2), lowestBottom + boardSide / 2);
+    float boardY = std::max(std::min(designedBoardY_ - safe.top, highestTop - boardSide / 2), lowestBottom + boardSide / 2);
+    // On a screen taller than the design the board is narrower than the room between the header and
+    // the hand: it moves down towards the middle of that room, but only so far that a piece lifted
+    // from the top of its slot is still held below the board's bottom edge.
+    if (const SceneObject* header = scene.Find("topPanel")) {
+        const float headerBottom = UiSpace::kHeight / 2 - safe.top - header->rect().sizeDelta.y;
+        const float handTop = -UiSpace::kHeight / 2 + safe.bottom + hand->rect().sizeDelta.y;
+        const float lowestForTheLift = handTop + GameManager::kLiftAboveFinger.y + kClearOfTheLift + boardSide / 2;
+        boardY = std::min(boardY, std::max((headerBottom + handTop) / 2, lowestForTheLift));
+    }
     board->rect().sizeDelta = {boardSide, boardSide};
     board->rect().anchoredPosition = {centreX, boardY};
 
