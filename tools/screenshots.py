@@ -36,7 +36,7 @@ TO_THE_GAME = "until-scene 1\nwait 4.1\ntap playBtn\nuntil-scene 2\nwait 1\n"
 # name: (saved game or None, tutorial done, script)
 SCENES = {
     "title": (None, True, "until-scene 1\nwait 6\n"),
-    "tutorial": (None, False, "until-scene 2\nwait 2\n"),
+    "tutorial": (None, False, "until-scene 2\nwait 3.5\n"),
     "board": (MID_GAME, True, TO_THE_GAME),
     "clear": (BEFORE_A_CLEAR, True, TO_THE_GAME + "drag 0 5 8\nwait 0.3\n"),
     "pause": (MID_GAME, True, TO_THE_GAME + "tap TogglePauseMenu\nwait 1\n"),
