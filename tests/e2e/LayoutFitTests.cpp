@@ -22,10 +22,12 @@ struct LayoutScreen {
     const char* insets;  // top/bottom/left/right, or empty for the whole screen
 };
 
-// 3:4 (tablet), 9:16, 9:21 and a 9:20 phone, bare and with a notch, rounded corners and a gesture bar.
+// 3:4 (tablet), 9:16, 9:21 and a 9:20 phone, bare and with a notch, rounded corners and a gesture
+// bar; and a 9:16 phone whose deep status bar and gesture bar leave less height than a panel's.
 const LayoutScreen kScreens[] = {
     {"1536x2048", ""}, {"1080x1920", ""}, {"1080x2520", ""}, {"1440x3200", ""},
     {"1536x2048", "60/40/40/40"}, {"1080x1920", "90/80/40/40"}, {"1080x2520", "120/80/40/40"}, {"1440x3200", "150/100/40/40"},
+    {"1080x1920", "150/140/0/0"},
 };
 
 // The stations of one run: the title with its Play button, a game in play, the pause menu, each
@@ -106,7 +108,7 @@ TEST_P(LayoutFit, TheTutorialLiesInsideTheSafeArea) {
 }
 
 std::string ScreenName(const testing::TestParamInfo<LayoutScreen>& info) {
-    std::string name = std::string(info.param.size) + (*info.param.insets ? "_insets" : "");
+    std::string name = std::string(info.param.size) + (*info.param.insets ? "_insets" : "") + std::to_string(info.index);
     for (char& c : name)
         if (c == 'x') c = '_';
     return "s" + name;
