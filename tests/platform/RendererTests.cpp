@@ -188,4 +188,31 @@ TEST_F(RendererTest, ATextTooWideForItsLabelIsDrawnNoWiderThanTheLabel) {
         EXPECT_GT(static_cast<float>(inkRight - inkLeft), 0.85f * needed * scale * ppu) << "drawn at the fitting scale";
     }
 }
+
+TEST_F(RendererTest, AnOutlinedTextHasARimOfTheOutlineColourAroundItsLetters) {
+    SceneObject& object = SceneManager::active().CreateObject("label");
+    object.rect().sizeDelta = {300, 100};
+    TextLabel& label = object.AddText();
+    label.SetText("OK");
+    label.SetFontSize(60);
+    label.SetColor({0, 0, 1, 1});
+    std::vector<Uint32> pixels(static_cast<std::size_t>(Screen::width()) * Screen::height());
+    const auto count = [&](Uint32 rgb) {
+        target_->Draw();
+        EXPECT_EQ(SDL_RenderReadPixels(target_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
+                                       Screen::width() * 4),
+                  0);
+        return std::count_if(pixels.begin(), pixels.end(), [rgb](Uint32 p) { return (p >> 8) == rgb; });
+    };
+    const auto blueAlone = count(0x0000ff);
+    ASSERT_GT(blueAlone, 50) << "the letters are drawn";
+    EXPECT_EQ(count(0xffff00), 0);
+
+    label.SetOutline({1, 1, 0, 1}, 3);
+    const auto yellow = count(0xffff00);
+    const auto blue = count(0x0000ff);
+    // The rim runs round the letters, 3 units (2.4 pixels here) wide, and leaves their middles blue.
+    EXPECT_GT(yellow, blueAlone / 4) << "a rim of the outline's colour";
+    EXPECT_GT(blue, blueAlone / 2) << "the letters stay on top of it";
+}
 }  // namespace

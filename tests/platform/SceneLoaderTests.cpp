@@ -43,7 +43,8 @@ const char* const kLevel = R"json({
           "image": { "picture": "pictures/board.png", "color": [1, 0, 0, 0.5] }, "fade": 0.5,
           "blocksTouches": true, "components": ["Recorder"] },
         { "name": "label", "button": "NewGame(true)",
-          "text": { "text": "Score", "color": [0, 0, 1, 1], "fontSize": 30, "align": "left", "font": "fonts/main.ttf" } }
+          "text": { "text": "Score", "color": [0, 0, 1, 1], "fontSize": 30, "align": "left", "font": "fonts/main.ttf",
+                    "outlineColor": [1, 1, 0, 1], "outlineWidth": 2.5 } }
       ] },
     { "name": "templates", "active": false, "children": [ { "name": "block", "components": ["Recorder"] } ] }
   ]
@@ -82,6 +83,8 @@ TEST_F(SceneLoaderTest, BuildsTheTreeWithItsPartsAndComponents) {
     EXPECT_EQ(label.text()->fontSize(), 30);
     EXPECT_EQ(label.text()->align(), TextAlign::Left);
     EXPECT_EQ(label.text()->font(), "fonts/main.ttf");
+    EXPECT_EQ(label.text()->outlineColor(), (Color{1, 1, 0, 1}));
+    EXPECT_EQ(label.text()->outlineWidth(), 2.5f);
     EXPECT_EQ(label.image(), nullptr);
     EXPECT_FALSE(label.blocksTouches());
 
