@@ -195,7 +195,7 @@ TEST_F(GameSceneTest, APressAndReleaseAtTheTopOfASlotLaysNothing) {
         int id;
         const char* rows;
     };
-    for (Screen screen : {Screen{1536, 2048}, Screen{1080, 1920}, Screen{1080, 2520}})
+    for (Screen screen : {Screen{1536, 2048}, Screen{1080, 1920}, Screen{1080, 2520}, Screen{1440, 3200}})
         for (Piece piece : {Piece{4, "one row"}, Piece{3, "two rows"}, Piece{2, "three rows"}})
             for (int slot = 0; slot < 3; ++slot) {
                 Restart();
