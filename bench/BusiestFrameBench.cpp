@@ -22,11 +22,10 @@
 #include "PrefsStoreEngine.h"
 #include "Scene.h"
 #include "SceneHost.h"
-#include "ScoreManager.h"
+#include "GameSession.h"
 #include "ScreenEngine.h"
 #include "Settings.h"
 #include "SettingsEngine.h"
-#include "StaticData.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
@@ -70,15 +69,15 @@ public:
     // A fresh game scene just before the drop that clears six lines and passes the day's best.
     GameManager& Prepare() {
         ResetEngine();
-        ScoreManager::Reset();
-        StaticData::gameHasStarted = true;
+        StartFreshSession();
+        Session().gameHasStarted = true;
         PrefsStore::SetInt("tutorial", 1);
         PrefsStore::SetString("currentGame", SavedGameText({100, SixLinesBarOneSquare(), {17, 4, 4}}));
         SceneHost::LoadFirstScene();
         SceneHost::RunFrame(kFrame);
         GameManager& gm = *SceneManager::active().Find("GameManager")->GetComponent<GameManager>();
-        ScoreManager::bestAllTimeScore = ScoreManager::bestMonthlyScore = ScoreManager::bestWeeklyScore = 100000;
-        ScoreManager::bestDailyScore = 150;
+        Session().scores.bestAllTimeScore = Session().scores.bestMonthlyScore = Session().scores.bestWeeklyScore = 100000;
+        Session().scores.bestDailyScore = 150;
         for (int i = 0; i < 30; ++i) SceneHost::RunFrame(kFrame);
         return gm;
     }

@@ -3,11 +3,11 @@
 
 #include "GameManager.h"
 #include "LanguageManager.h"
-#include "ScoreManager.h"
+#include "GameSession.h"
 
 PeriodBests GameManager::StoredBests() const {
-    return {ScoreManager::bestAllTimeScore, ScoreManager::bestMonthlyScore, ScoreManager::bestWeeklyScore,
-            ScoreManager::bestDailyScore};
+    return {Session().scores.bestAllTimeScore, Session().scores.bestMonthlyScore, Session().scores.bestWeeklyScore,
+            Session().scores.bestDailyScore};
 }
 
 void GameManager::ShowLineClear(const LineClear& clear) {

@@ -2,17 +2,18 @@
 // blocks and pieces are put back on the board and in the hand.
 
 #include "GameManager.h"
-#include "PrefsStore.h"
+#include "StoredData.h"
 
 void GameManager::SaveGame() {
     if (gameEnded) return;
-    PrefsStore::SetString("currentGame", game.SavedGameText());
+    StoredData::KeepSavedGame(game.SavedGameText());
 }
 
 bool GameManager::LoadGame() {
-    if (!PrefsStore::HasKey("currentGame")) return false;
-    if (!game.LoadSavedGame(PrefsStore::GetString("currentGame"))) {
-        PrefsStore::DeleteKey("currentGame");
+    const std::optional<std::string> saved = StoredData::SavedGame();
+    if (!saved) return false;
+    if (!game.LoadSavedGame(*saved)) {
+        StoredData::DeleteSavedGame();
         return false;
     }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "GameManager.h"
-#include "ScoreManager.h"
+#include "GameSession.h"
 #include "SoundManager.h"
 #include "Time.h"
 
@@ -79,7 +79,7 @@ Sequence GameManager::IncrementScore() {
 }
 
 void GameManager::DisplayScore() {
-    SetScoreNumber(*bestScoreText, ScoreManager::bestAllTimeScore);
+    SetScoreNumber(*bestScoreText, Session().scores.bestAllTimeScore);
     SetScoreNumber(*currentScoreText, game.currentScore);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "GameManager.h"
+#include "GameSession.h"
 #include "LanguageManager.h"
-#include "ScoreManager.h"
 #include "SoundManager.h"
 #include "Time.h"
 
@@ -51,14 +51,14 @@ void GameManager::ToggleStatContainer() {
 }
 
 void GameManager::SetStatText() {
-    statAllTimeScoreText->SetText(std::to_string(ScoreManager::bestAllTimeScore));
-    statDailyScoreText->SetText(std::to_string(ScoreManager::bestDailyScore));
-    statWeeklyScoreText->SetText(std::to_string(ScoreManager::bestWeeklyScore));
-    statMonthlyScoreText->SetText(std::to_string(ScoreManager::bestMonthlyScore));
-    monthlyRankText->SetText(std::to_string(ScoreManager::monthlyRank));
-    allTimeRankText->SetText(std::to_string(ScoreManager::allTimeRank));
-    monthlyTopText->SetText(std::to_string(ScoreManager::monthlyTop) + "%");
-    allTimeTopText->SetText(std::to_string(ScoreManager::allTimeTop) + "%");
+    statAllTimeScoreText->SetText(std::to_string(Session().scores.bestAllTimeScore));
+    statDailyScoreText->SetText(std::to_string(Session().scores.bestDailyScore));
+    statWeeklyScoreText->SetText(std::to_string(Session().scores.bestWeeklyScore));
+    statMonthlyScoreText->SetText(std::to_string(Session().scores.bestMonthlyScore));
+    monthlyRankText->SetText(std::to_string(Session().scores.monthlyRank));
+    allTimeRankText->SetText(std::to_string(Session().scores.allTimeRank));
+    monthlyTopText->SetText(std::to_string(Session().scores.monthlyTop) + "%");
+    allTimeTopText->SetText(std::to_string(Session().scores.allTimeTop) + "%");
     loadingFBFriends->AddText().SetText(language->loadingDot);
     loadingFBFriends->SetActive(true);
 }

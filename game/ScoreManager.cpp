@@ -5,12 +5,9 @@
 
 #include "Board.h"
 #include "Log.h"
-#include "PrefsStore.h"
-#include "ScoreSubmission.h"
+#include "StoredData.h"
 
 namespace {
-
-constexpr const char* kScoresKey = "scores";
 
 std::string DateText(const LocalDateTime& date) {
     char text[16];
@@ -71,7 +68,10 @@ void ScoreManager::LoadScores() {
     today = DateText(now);
 
     const std::optional<Json> record = ReadRecord();
-    if (!record) return;
+    if (!record) {
+        Changed();
+        return;
+    }
 
     const Json* allTime = JsonRead::Member(*record, "alltime");
     const Json* daily = JsonRead::Member(*record, "daily");
@@ -90,13 +90,11 @@ void ScoreManager::LoadScores() {
     ReadInto(allTimeTop, JsonRead::Member(allTime, "top"));
     ReadInto(monthlyRank, JsonRead::Member(monthly, "rank"));
     ReadInto(monthlyTop, JsonRead::Member(monthly, "top"));
+    Changed();
 }
 
-void ScoreManager::SaveNewScore(int score, GameManager* gm) {
+void ScoreManager::SaveNewScore(int score) {
     isBestDailyScore = isBestWeeklyScore = isBestMonthlyScore = isBestAlltimeScore = false;
-
-    if (bestMonthlyScore < score && !ScoreSubmission::Start(score, bestAllTimeScore < score, gm))
-        Log::Info("scores: no score submission component; the new best is not sent");
 
     Json record;
     if (std::optional<Json> stored = ReadRecord()) {
@@ -119,6 +117,7 @@ void ScoreManager::SaveNewScore(int score, GameManager* gm) {
         bestAllTimeScore = bestDailyScore = bestWeeklyScore = bestMonthlyScore = score;
     }
     WriteRecord(record);
+    Changed();
 }
 
 void ScoreManager::AdoptOldBest(int oldBest) {
@@ -126,6 +125,7 @@ void ScoreManager::AdoptOldBest(int oldBest) {
     if (!record) {
         bestAllTimeScore = oldBest;
         WriteRecord(Json{{"alltime", oldBest}});
+        Changed();
         return;
     }
     // Newer period bests and standings stay; an "alltime" that holds only ranks has no best.
@@ -136,6 +136,7 @@ void ScoreManager::AdoptOldBest(int oldBest) {
         (*record)["alltime"] = oldBest;
         WriteRecord(*record);
     }
+    Changed();
 }
 
 void ScoreManager::TakeStanding(const ReportedStanding& standing) {
@@ -145,11 +146,23 @@ void ScoreManager::TakeStanding(const ReportedStanding& standing) {
     TakeStandingValue(standing.monthlyRank, monthlyRank, record, "monthly", "rank");
     TakeStandingValue(standing.monthlyTop, monthlyTop, record, "monthly", "top");
     WriteRecord(record);
+    Changed();
+}
+
+void ScoreManager::Watch(Ref<Component> watcher, std::function<void()> onChange) {
+    watchers_.push_back({std::move(watcher), std::move(onChange)});
+}
+
+void ScoreManager::Changed() {
+    // A watcher gone with its scene leaves.
+    std::erase_if(watchers_, [](const Watcher& w) { return !w.component; });
+    for (const Watcher& w : watchers_) w.onChange();
 }
 
 std::optional<Json> ScoreManager::ReadRecord() {
-    if (!PrefsStore::HasKey(kScoresKey)) return std::nullopt;
-    Json record = JsonRead::Parse(PrefsStore::GetString(kScoresKey));
+    const std::optional<std::string> text = StoredData::ScoresRecord();
+    if (!text) return std::nullopt;
+    Json record = JsonRead::Parse(*text);
     if (record.is_discarded() || !record.is_object()) {
         Log::Info("scores: the stored \"scores\" record is not a JSON object; it is treated as absent");
         return std::nullopt;
@@ -158,15 +171,5 @@ std::optional<Json> ScoreManager::ReadRecord() {
 }
 
 void ScoreManager::WriteRecord(const Json& record) {
-    PrefsStore::SetString(kScoresKey, record.dump(-1, ' ', false, Json::error_handler_t::replace));
-    // Flushed at once: a crash right after a game must not lose its bests.
-    PrefsStore::Flush();
-}
-
-void ScoreManager::Reset() {
-    bestAllTimeScore = bestDailyScore = bestWeeklyScore = bestMonthlyScore = 0;
-    currentMonth = currentWeek = 0;
-    today.clear();
-    allTimeRank = allTimeTop = monthlyRank = monthlyTop = 0;
-    isBestDailyScore = isBestWeeklyScore = isBestMonthlyScore = isBestAlltimeScore = false;
+    StoredData::StoreScoresRecord(record.dump(-1, ' ', false, Json::error_handler_t::replace));
 }

@@ -15,6 +15,7 @@
 
 #include "Device.h"
 #include "GameEntry.h"
+#include "GameSession.h"
 #include "Input.h"
 #include "PrefsStore.h"
 #include "SceneHost.h"
@@ -90,9 +91,10 @@ inline const FuzzFolder& GameWorld() {
     return data;
 }
 
-// Before each input: no scene, the clock at zero, no touch.
+// Before each input, as a new process: no scene, the clock at zero, no touch, a fresh game session.
 inline void ResetEngine() {
     SceneHost::Shutdown();
     Time::Reset();
     Input::Reset();
+    StartFreshSession();
 }

@@ -3,9 +3,8 @@
 
 #include "FuzzWorld.h"
 #include "GameManager.h"
+#include "GameSession.h"
 #include "Scene.h"
-#include "ScoreManager.h"
-#include "StaticData.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
@@ -15,8 +14,7 @@ GameManager* StartGameOn(const std::string& savedGame) {
     ResetEngine();
     PrefsStore::SetInt("tutorial", 1);
     PrefsStore::SetString("currentGame", savedGame);
-    ScoreManager::Reset();
-    StaticData::gameHasStarted = true;  // no interstitial request on every input
+    Session().gameHasStarted = true;  // no interstitial request on every input
     SceneManager::SetSceneList({"game"});
     SceneHost::LoadFirstScene();
     SceneHost::RunFrame(kFrame);

@@ -8,7 +8,7 @@
 #include "Http.h"
 #include "LeaderBoardManager.h"
 #include "Scene.h"
-#include "ScoreManager.h"
+#include "GameSession.h"
 #include "HttpEngine.h"
 
 namespace {
@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ResetEngine();
     PrefsStore::DeleteKey("pid");
     PrefsStore::DeleteKey("scores");
-    ScoreManager::Reset();
     auto client = std::make_unique<AnsweringClient>();
     AnsweringClient& server = *client;
     Http::SetClient(std::move(client));

@@ -14,14 +14,12 @@
 #include "EngineReset.h"
 #include "GameEntry.h"
 #include "GameManager.h"
+#include "GameSession.h"
 #include "Input.h"
-#include "OrvoManager.h"
 #include "PrefsStore.h"
 #include "Scene.h"
 #include "SceneHost.h"
-#include "ScoreManager.h"
 #include "Settings.h"
-#include "StaticData.h"
 #include "Time.h"
 #include "platform/TempFolder.h"
 #include "InputEngine.h"
@@ -40,12 +38,7 @@ protected:
         Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
         data_ = std::make_unique<TempFolder>();
         PrefsStore::Open(data_->path().string());
-        ScoreManager::Reset();
-        StaticData::gameHasStarted = false;
-        StaticData::hasSound = true;
-        StaticData::hasMusic = true;
-        OrvoManager::isInitialized = false;
-        OrvoManager::orvoManager = 0;
+        StartFreshSession();
         RegisterGame();
         // Only the game scene: the boot scene would start a score submission.
         SceneManager::SetSceneList({"game", "startscene", "game"});

@@ -5,6 +5,7 @@
 
 #include "AdManager.h"
 #include "Analytics.h"
+#include "GameSession.h"
 #include "HostBridge.h"
 #include "HostTransport.h"
 #include "OrvoManager.h"
@@ -56,23 +57,18 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::SetSize(1080, 1920);
-        ResetFacade();
+        StartFreshSession();
         UseHost("", false);
         StartScenes({"boot", "title"});
     }
 
     void TearDown() override {
         EngineTest::TearDown();
-        ResetFacade();
+        StartFreshSession();
         HostBridge::SetTransport(nullptr);
         Screen::SetSafeAreaSource(Screen::WholeScreen);
     }
 
-    static void ResetFacade() {
-        OrvoManager::isInitialized = false;
-        OrvoManager::orvoManager = 0;
-        OrvoManager::onRewardedCompleted = nullptr;
-    }
 
     void UseHost(const std::string& safeArea, bool connected) {
         HostBridge::SetTransport(std::make_unique<ScriptedHost>(calls, safeArea, connected));
@@ -91,7 +87,7 @@ TEST_F(HostServicesTest, InitializeCreatesTheHostObjectAndTwoLastingReceiversOnc
     OrvoManager::Initialize();
     OrvoManager::Initialize();
     EXPECT_EQ(calls, std::vector<std::string>{"new games.orvo.android.OrvoManager"});
-    EXPECT_EQ(OrvoManager::orvoManager, 7);
+    EXPECT_EQ(Session().host.orvoManager, 7);
     EXPECT_EQ(SceneManager::active().roots().size(), 0u) << "both receivers live outside the boot scene";
     ASSERT_NE(AdManager::instance, nullptr);
     ASSERT_NE(Analytics::instance, nullptr);
@@ -199,7 +195,7 @@ TEST_F(HostServicesTest, ARewardedPlayEndsInOneCallbackDecidedByTheFirstOutcome)
 TEST_F(HostServicesTest, AnOutcomeWithNoPlayCallsNothing) {
     OrvoManager::Initialize();
     int callbacks = 0;
-    OrvoManager::onRewardedCompleted = [&](bool) { ++callbacks; };
+    Session().host.onRewardedCompleted = [&](bool) { ++callbacks; };
     Send("AdManager", "OnRewardedCompleted");
     Send("AdManager", "OnRewardedClosed");
     EXPECT_EQ(callbacks, 0);
@@ -240,7 +236,7 @@ TEST_F(HostServicesTest, TheFirstRemoteConfigurationIsKept) {
 
 TEST_F(HostServicesTest, ConnectivityIsTheHostsAnswer) {
     for (bool connected : {true, false}) {
-        ResetFacade();
+        StartFreshSession();
         UseHost("", connected);
         OrvoManager::Initialize();
         EXPECT_EQ(OrvoManager::IsConnected(), connected);
@@ -269,7 +265,7 @@ TEST_F(HostServicesTest, TheSafeAreaIsTheScreenLessTheHostsInsets) {
     Screen::SetSafeAreaSource([](int width, int) { return PixelRect{0, 60, static_cast<float>(width), 1800}; });
     for (const Case& c : cases) {
         TraceCapture trace;
-        ResetFacade();
+        StartFreshSession();
         UseHost(c.reply, false);
         OrvoManager::Initialize();
         const PixelRect area = OrvoManager::GetSafeArea();

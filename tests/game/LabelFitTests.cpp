@@ -82,7 +82,7 @@ std::vector<std::string> LanguageTags() {
 class LabelFitTest : public GameSceneTest {
 protected:
     void TearDown() override {
-        StaticData::isMalay = false;
+        Session().isMalay = false;
         GameSceneTest::TearDown();
     }
 
@@ -90,7 +90,7 @@ protected:
     void PrepareFor(const std::string& tag, ScreenSize screen) {
         Restart();
         Screen::SetSize(screen.width, screen.height);
-        StaticData::isMalay = tag == "ms";
+        Session().isMalay = tag == "ms";
         DeviceLocale::Override(tag);
         where_ = tag + " " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
         PrepareStore();
@@ -169,10 +169,10 @@ TEST_F(LabelFitTest, EveryGameSceneTextFitsItsLabelInEveryLanguageAndScreen) {
             ASSERT_EQ(language.languageTag, tag) << where_ << ": the scene shows another language's texts";
 
             // The numbers the header, the final score and the statistics panel show at their longest.
-            ScoreManager::bestAllTimeScore = ScoreManager::bestMonthlyScore = ScoreManager::bestWeeklyScore =
-                ScoreManager::bestDailyScore = kLongestScore;
-            ScoreManager::monthlyRank = ScoreManager::allTimeRank = kLongestRank;
-            ScoreManager::monthlyTop = ScoreManager::allTimeTop = kLongestShare;
+            Session().scores.bestAllTimeScore = Session().scores.bestMonthlyScore = Session().scores.bestWeeklyScore =
+                Session().scores.bestDailyScore = kLongestScore;
+            Session().scores.monthlyRank = Session().scores.allTimeRank = kLongestRank;
+            Session().scores.monthlyTop = Session().scores.allTimeTop = kLongestShare;
             gm.game.currentScore = kLongestScore;
             gm.DisplayScore();
             gm.SetStatText();

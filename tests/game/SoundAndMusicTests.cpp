@@ -17,8 +17,8 @@ protected:
     GameManager& Relaunch() {
         PrefsStore::Flush();
         ResetEngine();
-        StaticData::hasSound = true;
-        StaticData::hasMusic = true;
+        Session().hasSound = true;
+        Session().hasMusic = true;
         EXPECT_TRUE(PrefsStore::Open(data_->path().string()));
         RegisterGame();
         SceneManager::SetSceneList({"game", "startscene", "game"});
@@ -42,7 +42,7 @@ TEST_F(SoundAndMusicTest, TheEleventhEffectCutsOffTheFirstChannel) {
     ASSERT_EQ(sound.AS.size(), 10u);
     EXPECT_EQ(sound.indexAS, 0) << "with sound off the rotation does not move";
 
-    StaticData::hasSound = true;
+    Session().hasSound = true;
     for (int i = 0; i < 10; ++i) sound.PlaySound("gong", 0.5f);
     RunFrames(6);
     sound.PlaySound("hint", 0.6f);  // the gong rings for seconds: every channel is still busy
@@ -206,8 +206,8 @@ TEST_F(SoundAndMusicTest, StoredSwitchesAtEachLaunch) {
             TraceCapture trace;
             GameManager& gm = launch == 1 ? StartGame() : Relaunch();
             RunFrames(30);
-            EXPECT_EQ(StaticData::hasSound, c.sound);
-            EXPECT_EQ(StaticData::hasMusic, c.music);
+            EXPECT_EQ(Session().hasSound, c.sound);
+            EXPECT_EQ(Session().hasMusic, c.music);
             EXPECT_EQ(PrefsStore::GetInt("music"), c.storedMusicAfter);
             EXPECT_EQ(trace.events("music").size(), c.music ? 1u : 0u);
             gm.TogglePauseMenu();

@@ -33,7 +33,7 @@ TEST_F(StartFlowTest, TheBootSetsTheFrameRateStartsTheBridgeAndOpensTheTitleAfte
     SceneHost::LoadFirstScene();
     RunFrames(1);
     EXPECT_EQ(Time::targetFrameRate(), 60);
-    EXPECT_TRUE(OrvoManager::isInitialized);
+    EXPECT_TRUE(Session().host.isInitialized);
     RunSeconds(2.45f);
     EXPECT_EQ(SceneHost::activeSceneIndex(), 0);
     RunSeconds(0.1f);
