@@ -5,8 +5,9 @@
 #include "Scene.h"
 #include "Time.h"
 
-// As the application starts: the day, week and month of this moment stay the periods of the bests
-// for as long as the process runs.
+// As the application starts (the boot scene has sent the score server's start-up request just
+// before): the day, week and month of this moment stay the periods of the bests for as long as the
+// process runs.
 void Init::OnCreate() { Session().scores.LoadScores(); }
 
 void Init::OnStart() {
