@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ScoreTestWorld.h"
 #include "LocalClockEngine.h"
@@ -240,6 +242,32 @@ TEST_F(ScoreManagerLoad, GameOverWithoutASubmissionComponentStillRecordsTheBests
     RecordFinishedGame(Session().scores, 57);
     EXPECT_TRUE(server.sent.empty());
     EXPECT_EQ(StoredScores(), Record57());
+}
+
+// What a panel showing the bests sees: every change, after it is made, for as long as it lives.
+TEST_F(ScoreManagerLoad, WatchersHearEachChangeAfterItUntilTheirComponentGoes) {
+    PrefsStore::SetString("scores", kCurrentBests);
+    SceneObject& panel = SceneManager::active().CreateObject("panel");
+    std::vector<std::string> heard;
+    ScoreManager& book = Session().scores;
+    book.Watch(panel.AddComponent<Component>().refAs<Component>(), [&] {
+        heard.push_back(std::to_string(book.bestAllTimeScore) + "/" + std::to_string(book.monthlyRank));
+    });
+
+    book.LoadScores();
+    RecordFinishedGame(book, 95);
+    ReportedStanding answer;
+    answer.monthlyRank = 3;
+    book.TakeStanding(answer);
+    book.AdoptOldBest(120);
+    EXPECT_EQ(heard, (std::vector<std::string>{"90/4", "95/4", "95/3", "120/3"}));
+
+    Destroy(panel);
+    RunFrames();
+    RecordFinishedGame(book, 130);
+    book.TakeStanding(answer);
+    EXPECT_EQ(heard.size(), 4u) << "a watcher gone with its scene hears nothing more";
+    EXPECT_EQ(book.bestAllTimeScore, 130);
 }
 
 }  // namespace
