@@ -46,6 +46,7 @@ protected:
 
     void TearDown() override {
         ResetEngine();
+        StartFreshSession();
         Settings::SetContentDir(previousContent_);
     }
 

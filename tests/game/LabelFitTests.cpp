@@ -81,11 +81,6 @@ std::vector<std::string> LanguageTags() {
 
 class LabelFitTest : public GameSceneTest {
 protected:
-    void TearDown() override {
-        Session().isMalay = false;
-        GameSceneTest::TearDown();
-    }
-
     // A fresh store and scene list on a screen of that size, the device set to the language.
     void PrepareFor(const std::string& tag, ScreenSize screen) {
         Restart();

@@ -120,7 +120,7 @@ TEST(LanguageTexts, LoadingTextsAreTheOnesTheTitleSceneShows) {
         Session().isMalay = tag == "ms";
         EXPECT_EQ(LoadingTextFor(DeviceLocale::FromTag(tag)), language["texts"]["loadingText"].get<std::string>()) << tag;
     }
-    Session().isMalay = false;
+    StartFreshSession();
 }
 
 TEST(LanguageTexts, EveryCharacterHasAGlyphInItsLanguagesFont) {

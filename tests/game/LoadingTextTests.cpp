@@ -47,6 +47,6 @@ TEST(LoadingText, TheMalayFlagGivesMalayOnlyToLanguagesWithoutTheirOwnText) {
     EXPECT_EQ(LoadingTextFor({"ms", ""}), "Memuatkan...");
     EXPECT_EQ(LoadingTextFor({"en", ""}), "Memuatkan...");
     EXPECT_EQ(LoadingTextFor({"fr", ""}), "Chargement...");
-    Session().isMalay = false;
+    StartFreshSession();
 }
 }  // namespace

@@ -17,8 +17,7 @@ protected:
     GameManager& Relaunch() {
         PrefsStore::Flush();
         ResetEngine();
-        Session().hasSound = true;
-        Session().hasMusic = true;
+        StartFreshSession();
         EXPECT_TRUE(PrefsStore::Open(data_->path().string()));
         RegisterGame();
         SceneManager::SetSceneList({"game", "startscene", "game"});
