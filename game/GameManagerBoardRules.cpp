@@ -2,12 +2,12 @@
 // burst, and every cleared block flies off with some of them sounding.
 
 #include "GameManager.h"
-#include "LanguageManager.h"
 #include "GameSession.h"
+#include "LanguageManager.h"
 
 PeriodBests GameManager::StoredBests() const {
-    return {Session().scores.bestAllTimeScore, Session().scores.bestMonthlyScore, Session().scores.bestWeeklyScore,
-            Session().scores.bestDailyScore};
+    const ScoreManager& book = Session().scores;
+    return {book.bestAllTimeScore, book.bestMonthlyScore, book.bestWeeklyScore, book.bestDailyScore};
 }
 
 void GameManager::ShowLineClear(const LineClear& clear) {

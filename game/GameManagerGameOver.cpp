@@ -87,19 +87,19 @@ void GameManager::ShowFinalScore() {
 
 Sequence GameManager::ShowingFinalScore() {
     finalScoreText->SetText(std::to_string(game.currentScore));
-    if (Session().scores.isBestAlltimeScore || Session().scores.isBestMonthlyScore || Session().scores.isBestWeeklyScore ||
-        Session().scores.isBestDailyScore) {
+    const ScoreManager& book = Session().scores;
+    if (book.isBestAlltimeScore || book.isBestMonthlyScore || book.isBestWeeklyScore || book.isBestDailyScore) {
         SendConfettis(false);
         sound->PlaySound("gong", 0.5f);
     }
     // The longest period beaten names the line; with none beaten it shows the standing best.
     const std::pair<bool, const std::string*> beaten[] = {
-        {Session().scores.isBestAlltimeScore, &language->newbestscoreeverDot},
-        {Session().scores.isBestMonthlyScore, &language->newmonthlybestDot},
-        {Session().scores.isBestWeeklyScore, &language->newweeklybestDot},
-        {Session().scores.isBestDailyScore, &language->newdailybestDot},
+        {book.isBestAlltimeScore, &language->newbestscoreeverDot},
+        {book.isBestMonthlyScore, &language->newmonthlybestDot},
+        {book.isBestWeeklyScore, &language->newweeklybestDot},
+        {book.isBestDailyScore, &language->newdailybestDot},
     };
-    std::string line = language->currentbestDot + ": " + std::to_string(Session().scores.bestAllTimeScore);
+    std::string line = language->currentbestDot + ": " + std::to_string(book.bestAllTimeScore);
     for (const auto& [isBest, caption] : beaten)
         if (isBest) {
             line = *caption + ": " + std::to_string(game.currentScore);

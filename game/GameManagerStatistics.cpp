@@ -51,14 +51,15 @@ void GameManager::ToggleStatContainer() {
 }
 
 void GameManager::SetStatText() {
-    statAllTimeScoreText->SetText(std::to_string(Session().scores.bestAllTimeScore));
-    statDailyScoreText->SetText(std::to_string(Session().scores.bestDailyScore));
-    statWeeklyScoreText->SetText(std::to_string(Session().scores.bestWeeklyScore));
-    statMonthlyScoreText->SetText(std::to_string(Session().scores.bestMonthlyScore));
-    monthlyRankText->SetText(std::to_string(Session().scores.monthlyRank));
-    allTimeRankText->SetText(std::to_string(Session().scores.allTimeRank));
-    monthlyTopText->SetText(std::to_string(Session().scores.monthlyTop) + "%");
-    allTimeTopText->SetText(std::to_string(Session().scores.allTimeTop) + "%");
+    const ScoreManager& book = Session().scores;
+    statAllTimeScoreText->SetText(std::to_string(book.bestAllTimeScore));
+    statDailyScoreText->SetText(std::to_string(book.bestDailyScore));
+    statWeeklyScoreText->SetText(std::to_string(book.bestWeeklyScore));
+    statMonthlyScoreText->SetText(std::to_string(book.bestMonthlyScore));
+    monthlyRankText->SetText(std::to_string(book.monthlyRank));
+    allTimeRankText->SetText(std::to_string(book.allTimeRank));
+    monthlyTopText->SetText(std::to_string(book.monthlyTop) + "%");
+    allTimeTopText->SetText(std::to_string(book.allTimeTop) + "%");
     loadingFBFriends->AddText().SetText(language->loadingDot);
     loadingFBFriends->SetActive(true);
 }

@@ -3,9 +3,10 @@
 
 #include <array>
 
+#include "FinishedGame.h"
 #include "FuzzWorld.h"
-#include "LocalClock.h"
 #include "GameSession.h"
+#include "LocalClock.h"
 #include "LocalClockEngine.h"
 
 namespace {
