@@ -23,7 +23,6 @@ struct HostLink {
 
 class OrvoManager {
 public:
-
     // Creates the receivers and the host object once per process; later calls do nothing.
     static void Initialize();
 
