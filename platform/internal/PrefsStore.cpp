@@ -1,5 +1,7 @@
 #include "PrefsStore.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -195,7 +197,12 @@ bool Open(const std::string& dataDir) {
     s.path = (fs::path(s.folder) / "prefs.json").string();
     std::error_code ec;
     fs::create_directories(s.folder, ec);
-    if (ec) Log::Info("prefs: cannot create the data folder " + s.folder + ": " + ec.message());
+    // A game that cannot save would play on and lose everything at the end.
+    if (ec || !fs::is_directory(s.folder) || ::access(s.folder.c_str(), W_OK) != 0) {
+        Log::Info("prefs: cannot reach the data folder " + s.folder + ": " +
+                  (ec ? ec.message() : std::string("it is not a folder the game may write in")));
+        return false;
+    }
     std::string reason;
     if (!Load(s, reason)) {
         Log::Info("prefs: cannot reach " + s.path + ": " + reason);
