@@ -116,8 +116,8 @@ private:
     std::string folder_;
 };
 
-int Flying(GameManager& gm, std::size_t rootChildrenBefore) {
-    return static_cast<int>(gm.mainCanvas->childCount() - rootChildrenBefore);
+int Flying(GameManager& gm, std::size_t layerChildrenBefore) {
+    return static_cast<int>(gm.flightLayer->childCount() - layerChildrenBefore);
 }
 
 void Run(benchmark::State& state, bool draw) {
@@ -127,7 +127,7 @@ void Run(benchmark::State& state, bool draw) {
     int flyingAfter = 0;
     for (auto _ : state) {
         GameManager& gm = world.Prepare();
-        const std::size_t before = gm.mainCanvas->childCount();
+        const std::size_t before = gm.flightLayer->childCount();
         world.ClearSixLines(gm);
         flying = Flying(gm, before);
         if (target) target->Draw();  // the textures of the new scene are made before measuring

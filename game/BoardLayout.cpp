@@ -25,6 +25,21 @@ Insets SafeInsets() {
     return {margin(height - area.y - area.height, height), margin(area.y, height), margin(area.x, width),
             margin(width - area.x - area.width, width)};
 }
+// Insets so deep that the board would be less than half the screen's width are made shallower,
+// each pair in proportion: a board too small to play on is worse than one under a notch.
+Insets KeepHalfTheWidthForTheBoard(Insets safe, float margin, float maxSide) {
+    const float half = UiSpace::size().x / 2;
+    const auto shrink = [](float& a, float& b, float room) {
+        const float sum = a + b;
+        if (sum <= room) return;
+        const float factor = room > 0 ? room / sum : 0;
+        a *= factor;
+        b *= factor;
+    };
+    shrink(safe.top, safe.bottom, maxSide - half);
+    shrink(safe.left, safe.right, 2 * half - 2 * margin - half);
+    return safe;
+}
 }  // namespace
 
 void BoardLayout::OnCreate() {
@@ -38,11 +53,11 @@ void BoardLayout::Fit() {
     SceneObject* hand = scene.Require("bottomContainer");
     if (!board || !hand) return;
 
-    const Insets safe = SafeInsets();
-    const float width = UiSpace::size().x - safe.left - safe.right;
-    const float centreX = (safe.left - safe.right) / 2;
     const float margin = NumberOr(scene.value("boardMargin"), 20);
     const float maxSide = NumberOr(scene.value("boardMaxWidth"), 500);
+    const Insets safe = KeepHalfTheWidthForTheBoard(SafeInsets(), margin, maxSide);
+    const float width = UiSpace::size().x - safe.left - safe.right;
+    const float centreX = (safe.left - safe.right) / 2;
     const float boardSide = std::max(0.0f, std::min({width - 2 * margin, maxSide - safe.top - safe.bottom}));
     // The board's edges stay where a full-size board's would be, moved in by the safe margins, and
     // a smaller board sits where the design puts it.

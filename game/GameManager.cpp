@@ -37,8 +37,8 @@ Image& GameManager::NeedImage(std::string_view name) {
 
 void GameManager::FindSceneReferences() {
     board = &Need("board");
-    mainCanvas = &Need("mainCanvas");
     flightLayer = &Need("flightLayer");
+    dragLayer = &Need("dragLayer");
     cellTemplate = &Need("cellTemplate");
     pieceTemplate = &Need("pieceTemplate");
     blockTemplate = &Need("blockTemplate");
@@ -140,6 +140,8 @@ void GameManager::OnScreenResized() {
 }
 
 void GameManager::OnStart() {
+    // The header's best title as the language gave it, before a game passing the best renames it.
+    bestTitle = bestScoreTitle->text();
     if (!StoredData::TutorialDone()) {
         StartTutorial();
         return;

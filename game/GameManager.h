@@ -50,6 +50,8 @@ public:
     void InitiateGame();
     Sequence GenerateHand();
     void DisplayPieceInBox(int piece_id, int box);
+    // Sizes and places a piece's blocks in their container for the present cell width.
+    void PlacePieceBlocks(SceneObject& container, const PieceShape& shape) const;
     void NewGame(bool pauseMenu);
     void SetColorOfCell(int x, int y);
 
@@ -79,7 +81,7 @@ public:
     void SetBoxesTouchZone();
     // What follows the screen's size: screenSizeUI, boardPadding and the touch zones.
     void LayOutForScreen();
-    // Scales the built board and the hand's pieces to the board's current width.
+    // Fits the built board, its blocks and the hand's pieces to the board's current width.
     void RefitBoard();
     Vec2 pixelToUIVector2(Vec2 pixels) const;
     Vec2 UIToPixelVector2(Vec2 ui) const;  // the inverse, for the driver
@@ -96,6 +98,7 @@ public:
     // --- Score counter and praise
     Sequence IncrementScore();
     void DisplayScore();
+    void DisplayBestScore();
     void CenterScoreText();
     void TextPraise(const std::string& str);
     Sequence ShowTextPraise();
@@ -141,6 +144,7 @@ public:
     Sequence UnlockGamePaused();
     void EndTutorial();
     Sequence EndingTutorial();
+    Sequence AfterTutorialMove(bool last);
     Sequence ShowFingerAnim();
     Sequence HighlightPlacement();
     // Whether the tutorial's present step accepts a piece whose first block lands on `anchor`,
@@ -155,8 +159,6 @@ public:
     // slot that holds the step's piece to the middle of the cells the move covers (to the nearest
     // of them when the middle falls outside the piece).
     void TutorialGuidePoints(Vec2& from, Vec2& to) const;
-    // The board's own cell object under cellImgs[x][y].
-    SceneObject* BoardCellObject(int x, int y) const;
     // Starts one pop of the star burst's rectangle `star` (0 the group, 1..3 its stars).
     void ZoomInZoomOutStar(int star, float scale);
     // One frame of every pop under way, when `burst` is the newest burst.
@@ -184,6 +186,8 @@ public:
     bool gameEnded = false;
     std::array<std::array<Ref<SceneObject>, kBoardSize>, kBoardSize> gridRect{};
     std::array<std::array<Image*, kBoardSize>, kBoardSize> cellImgs{};
+    // The background cells themselves, whose images cellImgs are.
+    std::array<std::array<SceneObject*, kBoardSize>, kBoardSize> cellRects{};
     int tutorialStep = 0;
     float tAutoSave = 0;
     // In the background: a desktop keeps running frames, but that is not play to autosave for.
@@ -230,9 +234,11 @@ public:
 
     // --- Scene references and authored data
     SceneObject* board = nullptr;
-    SceneObject* mainCanvas = nullptr;
-    // Cleared blocks fly here: above the board and its frame, below the praise and the panels.
+    // Cleared blocks fly here: above the board, its frame and the hand, below the praise and the
+    // panels.
     SceneObject* flightLayer = nullptr;
+    // The held piece is drawn here, above the flights and below the praise and every panel.
+    SceneObject* dragLayer = nullptr;
     SceneObject* cellTemplate = nullptr;
     SceneObject* pieceTemplate = nullptr;
     SceneObject* blockTemplate = nullptr;
@@ -242,6 +248,7 @@ public:
     TextLabel* currentScoreText = nullptr;
     TextLabel* bestScoreText = nullptr;
     TextLabel* bestScoreTitle = nullptr;
+    std::string bestTitle;  // the best title's own text, in the device's language
     SceneObject* lostContainer = nullptr;
     Image* lostScreenInnerShadow = nullptr;
     SceneObject* noMoreMovesText = nullptr;

@@ -88,7 +88,7 @@ void GameManager::PickUp() {
     targetPos = touchPos + kLiftAboveFinger;
     SceneObject& piece = box.child(box.childCount() - 1);
     touchedPiece = piece.ref();
-    piece.SetParent(mainCanvas, true);
+    piece.SetParent(dragLayer, true);
     liftedBlocks.clear();
     piece.CollectDescendants(liftedBlocks);
     liftedBlockCount = static_cast<int>(liftedBlocks.size());

@@ -24,6 +24,10 @@ void GameManager::Lose() {
     // the new bests beside a game that could be restored and played on.
     StoredData::DeleteSavedGame();
     RecordFinishedGame(Session().scores, game.currentScore);
+    // The best is stored now: the header names it the best again, not a best that was passed.
+    bestScoreTitle->SetText(bestTitle);
+    DisplayBestScore();
+    CenterScoreText();
     gameEnded = true;
     StartSequence(ShowLoseContainer());
 }

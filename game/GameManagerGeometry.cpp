@@ -26,28 +26,25 @@ void GameManager::LayOutForScreen() {
     SetBoxesTouchZone();
 }
 
-namespace {
-// Blocks and cells are sized and placed in cells, so a new cell width scales them all alike.
-void ScaleChildren(SceneObject& parent, float factor) {
-    for (std::size_t i = 0; i < parent.childCount(); ++i) {
-        RectTransform& rect = parent.child(i).rect();
-        rect.anchoredPosition = rect.anchoredPosition * factor;
-        rect.sizeDelta = rect.sizeDelta * factor;
-    }
-}
-}  // namespace
-
 void GameManager::RefitBoard() {
-    const float builtCellWidth = cellWidth;
     // Not built yet: the board will be built at the current size.
-    if (!(builtCellWidth > 0)) return;
+    if (!cellRects[0][0]) return;
+    // Fitted from scratch, never scaled from the last size, which may have been none at all.
     ReadBoardSizes();
-    const float factor = cellWidth / builtCellWidth;
-    ScaleChildren(*board, factor);
-    for (SceneObject* box : boxes)
-        for (std::size_t i = 0; i < box->childCount(); ++i) {
-            SceneObject& piece = box->child(i);
-            ScaleChildren(piece, factor);
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y) {
+            SceneObject& cell = *cellRects[x][y];
+            PlaceBlockInCoordinate(cell, x, y);
+            cell.rect().sizeDelta = {cellWidth, cellWidth};
+            if (SceneObject* block = gridRect[x][y].get()) {
+                PlaceBlockInCoordinate(*block, x, y);
+                block->rect().sizeDelta = {cellWidth, 1.15f * cellWidth};
+            }
+        }
+    for (std::size_t slot = 0; slot < 3; ++slot)
+        for (std::size_t i = 0; i < boxes[slot]->childCount(); ++i) {
+            SceneObject& piece = boxes[slot]->child(i);
+            PlacePieceBlocks(piece, BoardGame::Shape(game.boxPieceId[slot]));
             piece.rect().scale = {ratioBlock, ratioBlock};
         }
 }
@@ -65,6 +62,7 @@ void GameManager::GenerateGrid() {
         for (int y = 0; y < kBoardSize; ++y) {
             game.grid[x][y] = 0;
             SceneObject& cell = Instantiate(*cellTemplate, *board);
+            cellRects[x][y] = &cell;
             cellImgs[x][y] = &cell.AddImage();
             SetColorOfCell(x, y);
             PlaceBlockInCoordinate(cell, x, y);

@@ -1,6 +1,8 @@
 // The hand: dealing three pieces and building a piece's blocks in its slot; and the checkerboard
 // of the board's empty cells.
 
+#include <algorithm>
+
 #include "GameManager.h"
 #include "RatingManager.h"
 #include "SoundManager.h"
@@ -19,23 +21,32 @@ Sequence GameManager::GenerateHand() {
 void GameManager::DisplayPieceInBox(int piece_id, int box) {
     if (!BoardGame::IsPieceId(piece_id) || box < 0 || box > 2) return;
     SceneObject& container = Instantiate(*pieceTemplate, *boxes[static_cast<std::size_t>(box)]);
-    const PieceShape& shape = BoardGame::Shape(piece_id);
+    const ShapeBlocks blocks(BoardGame::Shape(piece_id));
+    for (int i = 0; i < blocks.count; ++i) {
+        SceneObject& block = Instantiate(*blockTemplate, container);
+        block.AddImage().picture = woodyCube;
+        // Putting each block first leaves the children in reverse reading order, which the drag
+        // code relies on: the last child is the piece's first block.
+        block.SetAsFirstSibling();
+    }
+    PlacePieceBlocks(container, BoardGame::Shape(piece_id));
+    container.rect().scale = {ratioBlock, ratioBlock};
+}
+
+void GameManager::PlacePieceBlocks(SceneObject& container, const PieceShape& shape) const {
+    const ShapeBlocks blocks(shape);
+    const float cw = cellWidth;
     const float w = static_cast<float>(ShapeWidth(shape));
     const float h = static_cast<float>(ShapeHeight(shape));
-    const float cw = cellWidth;
-    for (int r = 0; r < ShapeHeight(shape); ++r)
-        for (int c = 0; c < ShapeWidth(shape); ++c) {
-            if (!IsBlock(shape, c, r)) continue;
-            SceneObject& block = Instantiate(*blockTemplate, container);
-            block.AddImage().picture = woodyCube;
-            // Putting each block first leaves the children in reverse reading order, which the
-            // drag code relies on: the last child is the piece's first block.
-            block.SetAsFirstSibling();
-            block.rect().sizeDelta = {cw, 1.15f * cw};
-            block.rect().anchoredPosition = {(static_cast<float>(c) + 0.5f) * cw - w * cw / 2,
-                                             h * cw / 2 - (static_cast<float>(r) + 0.5f) * cw};
-        }
-    container.rect().scale = {ratioBlock, ratioBlock};
+    const std::size_t count = std::min(container.childCount(), static_cast<std::size_t>(blocks.count));
+    for (std::size_t i = 0; i < count; ++i) {
+        // The children run in reverse reading order.
+        RectTransform& rect = container.child(container.childCount() - 1 - i).rect();
+        const CellCoord o = blocks.offsets[i];
+        rect.sizeDelta = {cw, 1.15f * cw};
+        rect.anchoredPosition = {(static_cast<float>(o.x) + 0.5f) * cw - w * cw / 2,
+                                 h * cw / 2 - (static_cast<float>(o.y) + 0.5f) * cw};
+    }
 }
 
 void GameManager::SetColorOfCell(int x, int y) {

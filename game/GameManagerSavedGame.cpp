@@ -5,7 +5,9 @@
 #include "StoredData.h"
 
 void GameManager::SaveGame() {
-    if (gameEnded) return;
+    // The tutorial writes its own positions; its boards, and the empty one it ends on, are no game
+    // to come back to.
+    if (gameEnded || game.isOnTutorial) return;
     StoredData::KeepSavedGame(game.SavedGameText());
 }
 

@@ -79,9 +79,11 @@ Sequence GameManager::IncrementScore() {
 }
 
 void GameManager::DisplayScore() {
-    SetScoreNumber(*bestScoreText, Session().scores.bestAllTimeScore);
+    DisplayBestScore();
     SetScoreNumber(*currentScoreText, game.currentScore);
 }
+
+void GameManager::DisplayBestScore() { SetScoreNumber(*bestScoreText, Session().scores.bestAllTimeScore); }
 
 // Each header row is its title and its number side by side, centred between the pause and the
 // statistics button. The number keeps the width its label is given, room for the longest score,

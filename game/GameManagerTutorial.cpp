@@ -77,6 +77,9 @@ void GameManager::StartTutorial() {
     GenerateGrid();
     WriteTutorialPosition(1);
     LoadGame();
+    // The header's numbers stand beside their titles, as in play.
+    DisplayScore();
+    CenterScoreText();
     gamePaused.Hold(PauseReason::TutorialStep);
     StartSequence(UnlockGamePaused());
     StartSequence(ShowFingerAnim());
@@ -103,34 +106,33 @@ void GameManager::NextTutorialPhase() {
     if (tutorialStep >= 3 && tutorialStep <= 5) StartSequence(HighlightPlacement());
 }
 
-Sequence GameManager::LoadingNextStepTutorial() {
-    co_await Wait(0.8f);
-    StartSequence(StarsAnimation(1));
-    co_await Wait(0.1f);
-    sound->PlaySound("match", 0.8f);
-    StartSequence(HideShowBoard(false));
-    co_await Wait(1.1f);
-    WriteTutorialPosition(tutorialStep == 3 ? 3 : 2);
-    LoadGame();
-    StartSequence(ShowFingerAnim());
-    StartSequence(HideShowBoard(true));
-    co_await Wait(0.3f);
-    gamePaused.Release(PauseReason::TutorialStep);
-}
-
 void GameManager::EndTutorial() {
     StoredData::MarkTutorialDone();
     StartSequence(EndingTutorial());
 }
 
-Sequence GameManager::EndingTutorial() {
+Sequence GameManager::LoadingNextStepTutorial() { return AfterTutorialMove(false); }
+
+Sequence GameManager::EndingTutorial() { return AfterTutorialMove(true); }
+
+// A guided move is cheered (stars, a chime) and its board fades out; then the next board fades
+// in, or after the last move the title scene is loaded.
+Sequence GameManager::AfterTutorialMove(bool last) {
     co_await Wait(0.8f);
     StartSequence(StarsAnimation(1));
     co_await Wait(0.1f);
     sound->PlaySound("match", 0.8f);
     StartSequence(HideShowBoard(false));
     co_await Wait(1.1f);
-
+    if (!last) {
+        WriteTutorialPosition(tutorialStep == 3 ? 3 : 2);
+        LoadGame();
+        StartSequence(ShowFingerAnim());
+        StartSequence(HideShowBoard(true));
+        co_await Wait(0.3f);
+        gamePaused.Release(PauseReason::TutorialStep);
+        co_return;
+    }
     currentScoreText->SetText("0");
     loadingContainer->SetActive(true);
     FadeGroup& tutorialFade = tutorialContainer->AddFade();
@@ -195,13 +197,6 @@ Sequence GameManager::ShowFingerAnim() {
     }
 }
 
-SceneObject* GameManager::BoardCellObject(int x, int y) const {
-    const Image* wanted = cellImgs[x][y];
-    for (std::size_t i = 0; i < board->childCount(); ++i)
-        if (board->child(i).image() == wanted) return &board->child(i);
-    return nullptr;
-}
-
 Sequence GameManager::HighlightPlacement() {
     showingHighlight = true;
     // A move clears the flag and the next step's highlight sets it again in the same frame: the
@@ -214,7 +209,7 @@ Sequence GameManager::HighlightPlacement() {
     std::vector<Ref<SceneObject>> lit;
     for (std::size_t i = 0; i < move.cellCount; ++i) {
         const CellCoord c = move.cells[i];
-        if (SceneObject* own = BoardCellObject(c.x, c.y)) own->SetActive(false);
+        if (SceneObject* own = cellRects[c.x][c.y]) own->SetActive(false);
         SceneObject& cell = Instantiate(*cellTemplate, *board);
         PlaceBlockInCoordinate(cell, c.x, c.y);
         cell.rect().sizeDelta = {cellWidth, cellWidth};
@@ -224,8 +219,14 @@ Sequence GameManager::HighlightPlacement() {
     float a = 0;
     float t = 0;
     while (showingHighlight && highlightsStarted == highlight) {
-        for (const Ref<SceneObject>& cell : lit)
-            if (cell) cell->AddImage().color = c.withAlpha(a);
+        for (std::size_t i = 0; i < lit.size(); ++i) {
+            SceneObject* cell = lit[i].get();
+            if (!cell) continue;
+            cell->AddImage().color = c.withAlpha(a);
+            // Placed at every frame, so that a resize meanwhile moves the lit cells with the board.
+            PlaceBlockInCoordinate(*cell, move.cells[i].x, move.cells[i].y);
+            cell->rect().sizeDelta = {cellWidth, cellWidth};
+        }
         if (t < 1) a = t;
         else if (t < 2) a = 2 - t;
         else t = 0;
@@ -235,5 +236,5 @@ Sequence GameManager::HighlightPlacement() {
     for (const Ref<SceneObject>& cell : lit)
         if (cell) Destroy(*cell);
     for (std::size_t i = 0; i < move.cellCount; ++i)
-        if (SceneObject* own = BoardCellObject(move.cells[i].x, move.cells[i].y)) own->SetActive(true);
+        if (SceneObject* own = cellRects[move.cells[i].x][move.cells[i].y]) own->SetActive(true);
 }

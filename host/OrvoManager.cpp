@@ -1,5 +1,7 @@
 #include "OrvoManager.h"
 
+#include <cstdint>
+
 #include "AdManager.h"
 #include "Analytics.h"
 #include "GameSession.h"
@@ -108,9 +110,16 @@ PixelRect OrvoManager::GetSafeArea() {
         Log::Info("host: GetSafeArea answered \"" + reply + "\", not four insets: the platform's safe area is used");
         return platformArea;
     }
-    const auto width = static_cast<float>(Screen::width());
-    const auto height = static_cast<float>(Screen::height());
+    // Summed in 64 bits: an answer of huge insets must be refused, not wrapped round.
+    const std::int64_t width = Screen::width();
+    const std::int64_t height = Screen::height();
+    const bool negative = insets->left < 0 || insets->right < 0 || insets->top < 0 || insets->bottom < 0;
+    if (negative || std::int64_t(insets->left) + insets->right >= width ||
+        std::int64_t(insets->top) + insets->bottom >= height) {
+        Log::Info("host: GetSafeArea answered \"" + reply + "\", insets that do not fit the screen: the platform's safe area is used");
+        return platformArea;
+    }
     return {static_cast<float>(insets->left), static_cast<float>(insets->bottom),
-            width - static_cast<float>(insets->left + insets->right),
-            height - static_cast<float>(insets->top + insets->bottom)};
+            static_cast<float>(width - insets->left - insets->right),
+            static_cast<float>(height - insets->top - insets->bottom)};
 }

@@ -3,8 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# A JDK for the Java bridge's tests only: the game itself neither builds nor plays with it.
-scripts/install-deps.sh openjdk-17-jdk-headless
+# A JDK for the Java bridge's tests only: the game itself neither builds nor plays with it. NumPy
+# and SciPy for the audio measures of the clips.
+scripts/install-deps.sh openjdk-17-jdk-headless python3-numpy python3-scipy
 
 # No display and no sound device on a build machine: SDL's dummy drivers.
 if [ "${CI:-}" = "true" ] || [ -z "${DISPLAY:-}" ]; then
@@ -21,6 +22,10 @@ require_jni_tests() {
 }
 require_jni_tests build
 (cd build && ctest --output-on-failure -j "$jobs")
+# Every clip carries on a phone's speaker and no song drifts off zero. The tools name Debian's
+# Python on their first line, which has NumPy and SciPy.
+tools/test_measure_audio.py
+tools/measure_audio.py > /dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh sanitize

@@ -4,7 +4,7 @@
 under content/audio/. Every run writes the same bytes: fixed seeds, fixed stream serial numbers and
 a comment header that carries no encoder name, version or date.
 
-    tools/install-audio-tools.sh          # once: numpy, fluidsynth, the soundfont, oggenc
+    tools/install-audio-tools.sh          # once: numpy, scipy, fluidsynth, the soundfont, oggenc
     tools/make_audio.py [CONTENT_FOLDER]  # default: content/ of this source tree
 """
 
@@ -17,6 +17,9 @@ import tempfile
 import wave
 
 import numpy as np
+from scipy import signal
+
+import measure_audio
 
 RATE = 44100
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
@@ -123,11 +126,15 @@ def destroy(seed, fundamental, second_hit):
 
 
 def woodyput(seed):
-    """A new hand laid out: three softer, lower blocks set down one after another."""
+    """A new hand laid out: three softer, lower blocks set down one after another. Each block's low
+    knock is answered by the board it lands on, higher up, which is what a phone's small speaker
+    still plays."""
     noise = Noise(seed)
     track = np.zeros(int(0.42 * RATE))
     for start, fundamental, level in [(0.0, 300, 1.0), (0.07, 340, 0.8), (0.14, 280, 0.7)]:
-        place(track, level * wood_knock(noise, fundamental, 0.24, 0.55), start)
+        block = wood_knock(noise, fundamental, 0.24, 0.7)
+        board = wood_knock(noise, fundamental * 2.2, 0.24, 0.55)
+        place(track, level * (block + 0.7 * board), start)
     return track
 
 
@@ -169,14 +176,16 @@ def woosh(seed):
 
 def gong(seed):
     """A small gong for a fine move: inharmonic partials in close pairs that beat slowly, the low
-    ones ringing on for seconds."""
+    ones ringing on for seconds. Its hum lies below what a phone's small speaker plays, so the
+    shimmer of upper partials above it rings on nearly as long, and the mallet strikes bright."""
     noise = Noise(seed)
     t = seconds(3.0)
     fundamental = 196.0
     out = np.zeros_like(t)
     for ratio, amplitude, decay in [(1.00, 1.0, 1.6), (1.52, 0.7, 1.3), (2.15, 0.55, 1.0),
-                                    (2.71, 0.45, 0.8), (3.33, 0.3, 0.6), (4.08, 0.2, 0.45),
-                                    (5.17, 0.12, 0.3)]:
+                                    (2.71, 0.75, 1.2), (3.33, 0.75, 1.1), (4.08, 0.65, 0.95),
+                                    (5.17, 0.55, 0.8), (6.30, 0.4, 0.6), (7.60, 0.3, 0.5),
+                                    (9.10, 0.2, 0.4)]:
         detune = noise.uniform(0.6, 1.6)  # Hz of beating between the pair
         frequency = fundamental * ratio
         pair = np.sin(2 * np.pi * frequency * t) + np.sin(2 * np.pi * (frequency + detune) * t + 1.0)
@@ -184,9 +193,11 @@ def gong(seed):
     # A felt mallet: the tone blooms over a few milliseconds instead of clicking in.
     bloom = 1 - np.exp(-t / 0.006)
     thump = bandpass_noise(noise, 3.0, 80, 900) * np.exp(-t / 0.015) * 0.8
+    # The mallet's hard core: a short bright tick over the thump.
+    strike = bandpass_noise(noise, 3.0, 1500, 6000) * np.exp(-t / 0.006) * 2.0
     # Damped by hand over the last second, so the ringing dies away instead of being cut.
     release = np.clip(3.0 - t, 0, 1) ** 2
-    return (out * bloom + thump) * release
+    return (out * bloom + thump + strike) * release
 
 
 def mallet_note(noise, fundamental, length, level):
@@ -202,11 +213,14 @@ def note_frequency(midi_note):
 
 
 def hint(seed):
-    """The lose screen: two soft falling wooden notes, a gentle "oh well"."""
+    """The lose screen: two soft falling wooden notes, a gentle "oh well". Each is played in
+    octaves, as marimba players do: the low one is warm, the high one what a phone's small speaker
+    plays of it."""
     noise = Noise(seed)
     track = np.zeros(int(1.1 * RATE))
-    place(track, mallet_note(noise, note_frequency(67), 0.8, 0.9), 0.0)   # G4
-    place(track, mallet_note(noise, note_frequency(62), 0.9, 1.0), 0.2)   # D4
+    for start, note, length, level in [(0.0, 67, 0.8, 0.9), (0.2, 62, 0.9, 1.0)]:  # G4, D4
+        place(track, mallet_note(noise, note_frequency(note), length, level), start)
+        place(track, mallet_note(noise, note_frequency(note + 12), length, 0.75 * level), start)
     return track
 
 
@@ -476,7 +490,7 @@ def song_workshop(path):
     guitar = midi.track(0, 24, 92, 44)        # acoustic guitar (nylon)
     strings = midi.track(1, 49, 58, 84, 80)   # slow strings
     marimba = midi.track(2, 12, 100, 70, 50)  # marimba
-    bass = midi.track(3, 32, 80, 64, 30)      # acoustic bass
+    bass = midi.track(3, 32, 72, 64, 30)      # acoustic bass
     verse = ["F3 A3 C4", "D3 F3 A3", "Bb2 D3 F3", "C3 E3 G3",
              "F3 A3 C4", "A2 C3 E3", "Bb2 D3 F3", "C3 E3 G3"]
     bridge = ["D3 F3 A3", "Bb2 D3 F3", "G2 Bb2 D3", "C3 E3 G3",
@@ -493,9 +507,12 @@ def song_workshop(path):
         beat = index * 4
         tones = chord(names)
         last = index == len(form) - 1
-        midi.note(bass, beat, 3.8 if not last else 6, tones[0] - 12, 70)
+        # The bass keeps to the octave from C2 up and stays a little back: the encoder smears its
+        # lower, louder notes into a rumble below 20 Hz that no speaker plays.
+        root = tones[0] - 12 if tones[0] - 12 >= pitch("C2") else tones[0]
+        midi.note(bass, beat, 3.8 if not last else 6, root, 70)
         if not last:
-            midi.note(bass, beat + 2.5, 1.4, tones[0] - 12 + 7, 56)
+            midi.note(bass, beat + 2.5, 1.4, root + 7, 56)
         if index >= 4:
             for tone in tones:
                 midi.note(strings, beat, 4 if not last else 6, tone + 12, 46)
@@ -560,7 +577,20 @@ def render_song(compose):
         stereo = np.fromfile(raw, dtype="<f4").astype(np.float64).reshape(-1, 2)
     # Trim the silent tail after the reverb has died away.
     loud = np.nonzero(np.max(np.abs(stereo), axis=1) > 1e-4)[0]
-    return stereo[:loud[-1] + 1] if len(loud) else stereo
+    stereo = stereo[:loud[-1] + 1] if len(loud) else stereo
+    return without_drift(stereo)
+
+
+# Some of the soundfont's samples sit off zero, so a song drifts off zero as they play: energy no
+# speaker plays, that only takes headroom from the music and thumps where the song starts and
+# stops. The lowest note of either song, the bass's C2 at 65 Hz, lies well above the cut.
+DRIFT_CUTOFF_HZ = 20.0
+
+
+def without_drift(samples):
+    """The song high-passed at 20 Hz, forwards and backwards, so that no note's phase moves."""
+    sections = signal.butter(4, DRIFT_CUTOFF_HZ, "highpass", fs=RATE, output="sos")
+    return signal.sosfiltfilt(sections, samples, axis=0)
 
 
 # ---------------------------------------------------------------- checks on the written files
@@ -574,16 +604,8 @@ EDGE_SECONDS = (0.002, 0.005)
 SONG_SECONDS = (60, 120)
 
 
-def decoded(path):
-    """The clip as the game hears it: decoded back from Ogg, samples by channel."""
-    channels = int(subprocess.run(["soxi", "-c", path], capture_output=True, text=True,
-                                  check=True).stdout)
-    raw = subprocess.run(["sox", path, "-t", "f32", "-"], capture_output=True, check=True).stdout
-    return np.frombuffer(raw, "<f4").reshape(-1, channels)
-
-
 def clip_problems(path):
-    samples = decoded(path)
+    samples, _ = measure_audio.decoded(path)
     peak_db = 20 * np.log10(max(np.max(np.abs(samples)), 1e-9))
     problems = []
     if peak_db >= PEAK_LIMIT_DB:
@@ -597,8 +619,9 @@ def clip_problems(path):
     return problems, len(samples) / RATE
 
 
-def check(effects_folder, music_folder):
-    """Refuses clips that would clip, click or break the size budgets, after decoding them."""
+def check(content, effects_folder, music_folder):
+    """Refuses clips that would clip, click, break the size budgets, vanish on a phone's speaker
+    or drift off zero, after decoding them."""
     failures = []
     for folder, names, budget, lengths in [(effects_folder, EFFECTS, EFFECTS_BUDGET, (0, 5)),
                                            (music_folder, SONGS, SONGS_BUDGET, SONG_SECONDS)]:
@@ -612,6 +635,7 @@ def check(effects_folder, music_folder):
         print(f"  total {total} B of {budget}")
         if total > budget:
             failures.append(f"{folder}: {total} bytes, over the budget of {budget}")
+    failures += measure_audio.report(content)
     for failure in failures:
         print("make_audio:", failure, file=sys.stderr)
     return not failures
@@ -640,7 +664,7 @@ def main():
         encode_ogg(samples, os.path.join(music_folder, name + ".ogg"), serial, 0, name)
         print("song", name)
     shutil.copyfile(SOUNDFONT_LICENCE, os.path.join(music_folder, "SOUNDFONT-COPYRIGHT"))
-    if not check(effects_folder, music_folder):
+    if not check(content, effects_folder, music_folder):
         sys.exit(1)
 
 

@@ -58,8 +58,11 @@ def fractal_noise(rng, width, height, cells_x, cells_y, octaves):
 class Wood:
     """The look of one kind of wood: its light and dark tones and how its grain runs."""
 
-    def __init__(self, light, dark, ring_spacing, contrast=1.0, fibre=0.10, waviness=1.0):
+    def __init__(self, light, dark, ring_spacing, contrast=1.0, fibre=0.10, waviness=1.0, arches=1.0,
+                 uneven=0.0):
         self.waviness = waviness
+        self.arches = arches
+        self.uneven = uneven
         self.light = np.array(light, float)
         self.dark = np.array(dark, float)
         self.ring_spacing = ring_spacing
@@ -83,11 +86,15 @@ def wood_grain(width, height, seed, wood, knots=0, vertical=False, scale=1):
     side = 1 if rng.random() < 0.5 else -1
     centre = height * (0.5 + side * rng.uniform(0.35, 0.9))
     slant = fractal_noise(rng, width, height, 2, 1, 2)
-    depth = spacing * (1 + 9 * slant ** 2)
+    depth = spacing * (1 + 9 * wood.arches * slant ** 2)
     # Growth wavers slowly along the trunk and hardly across it.
     warp = ((fractal_noise(rng, width, height, 4, 1, 3) - 0.5) * spacing * 1.6
             + (fractal_noise(rng, width, height, 2, 3, 2) - 0.5) * spacing * 0.6) * wood.waviness
     radius = np.sqrt((v - centre) ** 2 + depth ** 2) + warp
+    if wood.uneven:
+        # Wet and dry years: rings of uneven widths, so that a straight grain is no ruled pattern.
+        years = fractal_noise(rng, width, height, 1, max(2, int(height / spacing / 2)), 2)
+        radius = radius + (years - 0.5) * spacing * 2 * wood.uneven
     knot_field = np.zeros((height, width))
     for _ in range(knots):
         ku, kv = rng.uniform(0.1, 0.9) * width, rng.uniform(0.15, 0.85) * height
@@ -200,7 +207,11 @@ def inner_shadow(canvas, distance, width, strength):
 
 HONEY = Wood((246, 208, 150), (204, 146, 84), ring_spacing=24, contrast=0.8, waviness=0.45)     # blocks
 OAK = Wood((226, 178, 118), (170, 112, 60), ring_spacing=34)                     # panels, buttons
-WALNUT = Wood((168, 110, 62), (112, 66, 32), ring_spacing=44, contrast=0.85)      # board
+WALNUT = Wood((168, 110, 62), (112, 66, 32), ring_spacing=44, contrast=0.85)      # holes
+# The board: the same walnut, its grain running nearly straight and soft, or its bands would bend
+# across the cells' rows and columns and the empty board would look warped.
+BOARD_WALNUT = Wood(WALNUT.light, WALNUT.dark, ring_spacing=44, contrast=0.5, waviness=0.3, arches=0.15,
+                    uneven=0.6)
 DARK = Wood((132, 80, 40), (78, 44, 20), ring_spacing=22, contrast=0.8)            # frame
 PALE = Wood((222, 184, 134), (186, 140, 90), ring_spacing=48, contrast=0.7, fibre=0.06)  # background
 
@@ -261,7 +272,7 @@ def board():
     size, border = 896, 64
     c = Canvas(size, size, 2)
     shape = rounded_box(c, -1, -1, size + 1, size + 1, FRAME_OPENING_RADIUS * 0.6)
-    wood = c.grain(23, WALNUT, knots=2)
+    wood = c.grain(23, BOARD_WALNUT)
     darkening = inner_shadow(c, shape, 40, 0.45)
     return c.finish(shade(wood, darkening), c.coverage(shape)), (border,) * 4
 

@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
-"""Drives the headless game to each scene a store page shows, in every language and at two phone
-sizes, and saves one picture of each: OUT/LANG-SCENE-WxH.png. Runs several games at once."""
+"""Drives the headless game to each scene a store page shows, in every language at two phone sizes
+and a tablet's (or in the languages and sizes given), and saves one picture of each:
+OUT/LANG-SCENE-WxH.png. Runs several games at once."""
 
 import argparse
 import concurrent.futures
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
 LANGUAGES = ["en", "fr", "es", "pt", "de", "it", "ru", "zh-Hant", "zh-Hans", "vi", "pl", "hu", "th", "ko", "tr",
              "ro", "id", "bg", "el", "cs", "ja"]
-SIZES = ["1080x1920", "1440x3200"]
+# Two phones, a common one and a tall one, and a 3:4 tablet.
+SIZES = ["1080x1920", "1440x3200", "1536x2048"]
 
 
 def record(score, hand, rows):
@@ -63,13 +66,21 @@ def shoot(binary, out, lang, size, scene):
     return (lang, scene, size, done.returncode, done.stderr)
 
 
+def screen_size(text):
+    if not re.fullmatch(r"[1-9][0-9]{0,4}x[1-9][0-9]{0,4}", text):
+        raise argparse.ArgumentTypeError(f"{text!r} is no screen size such as 1080x1920")
+    return text
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--out", default="shots")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    parser.add_argument("--lang", action="append", help="only these languages (repeatable)")
-    parser.add_argument("--size", action="append", help="only these sizes (repeatable)")
+    parser.add_argument("--lang", action="append", choices=LANGUAGES,
+                        help="only these languages (repeatable; default: all)")
+    parser.add_argument("--size", action="append", type=screen_size,
+                        help=f"only these sizes, WxH (repeatable; default: {' '.join(SIZES)})")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     out = os.path.abspath(args.out)

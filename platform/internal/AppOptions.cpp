@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "NumberText.h"
+#include "ScreenEngine.h"
 
 namespace {
-// Larger than any real screen, small enough that a surface of that size can be allocated.
-constexpr int kMaxScreenSide = 16384;
+constexpr int kMaxScreenSide = Screen::kMaxSide;
 constexpr double kMinDt = 0.0001;
 
 bool ParseScreen(std::string_view text, int& width, int& height) {

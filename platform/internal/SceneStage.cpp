@@ -61,6 +61,8 @@ Scene& SceneStage::persistent() { return *state().persistent; }
 
 void SceneStage::SetSceneList(std::vector<std::string> names) { state().sceneList = std::move(names); }
 
+const std::vector<std::string>& SceneStage::sceneList() { return state().sceneList; }
+
 int SceneStage::SceneIndex(std::string_view name) {
     const auto& list = state().sceneList;
     auto it = std::find(list.begin(), list.end(), name);

@@ -4,5 +4,9 @@
 #include "Device.h"
 
 namespace Screen {
+// The largest side a screen may have, from the command line or a resize: larger than any real
+// screen, small enough that a surface of that size can be allocated.
+inline constexpr int kMaxSide = 16384;
+
 void SetSize(int width, int height);
 }  // namespace Screen

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "NumberText.h"
+#include "ScreenEngine.h"
 
 namespace {
 // Eleven and a half days of game time: longer waits are typing errors, and far longer ones would
@@ -128,7 +129,7 @@ bool ReadArgs(Args args, std::string_view rest, ScriptCommand& cmd) {
             return n == 3 && ToInt(words[0], cmd.slot) && ToInt(words[1], cmd.col) && ToInt(words[2], cmd.row);
         case Args::Size:
             return n == 2 && ToInt(words[0], cmd.width) && ToInt(words[1], cmd.height) && cmd.width > 0 &&
-                   cmd.height > 0;
+                   cmd.height > 0 && cmd.width <= Screen::kMaxSide && cmd.height <= Screen::kMaxSide;
         case Args::Text:
         case Args::Message:
             break;

@@ -111,10 +111,11 @@ TEST_F(ClearFlights, ABlockHopsFallsOffTheScreenAndIsDestroyed) {
     RunFrames(6);  // its delay is over in this frame
     ASSERT_TRUE(last);
     EXPECT_EQ(last->parent(), gm.flightLayer);
-    // Over the board and its frame, under the praise banner and every panel.
+    // Over the board, its frame and the hand, under the praise banner and every panel.
     const SceneObject& layer = *gm.flightLayer;
     ASSERT_EQ(layer.parent(), gm.board->parent());
-    EXPECT_GT(layer.siblingIndex(), SceneManager::active().Find("boardFrame")->siblingIndex());
+    for (const char* under : {"boardFrame", "bottomContainer"})
+        EXPECT_GT(layer.siblingIndex(), SceneManager::active().Find(under)->siblingIndex()) << under;
     for (const char* overlay : {"textPraiseContainer", "pauseContainer", "lostContainer", "statContainer", "container"})
         EXPECT_LT(layer.siblingIndex(), SceneManager::active().Find(overlay)->siblingIndex()) << overlay;
     EXPECT_NEAR(last->rect().anchoredPosition.y, start.y + 10, 0.5f) << "the first step, in its first frame";

@@ -261,6 +261,13 @@ TEST_F(HostServicesTest, TheSafeAreaIsTheScreenLessTheHostsInsets) {
         {"80/40/0/0.5", platform, true},
         {"top/bottom/left/right", platform, true},
         {" 80/40/0/0", platform, true},
+        // Insets that do not fit the screen (1080 x 1920) are no safe area.
+        {"2147483647/1/0/0", platform, true},
+        {"0/0/2147483647/2147483647", platform, true},
+        {"960/960/0/0", platform, true},
+        {"0/0/540/540", platform, true},
+        {"-10/0/0/0", platform, true},
+        {"959/960/539/540", {539, 960, 1, 1}, false},
     };
     Screen::SetSafeAreaSource([](int width, int) { return PixelRect{0, 60, static_cast<float>(width), 1800}; });
     for (const Case& c : cases) {

@@ -108,3 +108,56 @@ TEST_F(PauseTest, TheTutorialsNextBoardDoesNotUnpauseAnOpenMenu) {
     Drag(1, 4, 6);
     EXPECT_EQ(gm.tutorialStep, 3);
 }
+
+// The back key while a piece is held: the piece goes home first and the menu opens; letting go
+// under the menu, or after it closes, lays nothing. A held piece is drawn under every panel.
+TEST_F(PauseTest, TheBackKeySendsAHeldPieceHomeBeforeTheMenuOpens) {
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {18, 4, 4}));
+    GameManager& gm = StartGame();
+    RunSeconds(0.5f);
+    const Vec2 over = FingerOver(0, 4, 4);
+    Press(SlotCentrePixels(0));
+    for (int i = 0; i < 10; ++i) MoveTo(over);
+    ASSERT_TRUE(gm.touchedPiece);
+    EXPECT_EQ(gm.touchedPiece->parent(), gm.dragLayer);
+    for (const char* overlay : {"textPraiseContainer", "pauseContainer", "lostContainer", "statContainer", "container"})
+        EXPECT_LT(gm.dragLayer->siblingIndex(), SceneManager::active().Find(overlay)->siblingIndex()) << overlay;
+    EXPECT_GT(gm.dragLayer->siblingIndex(), gm.bottomContainer->siblingIndex());
+
+    PressBack();
+    EXPECT_FALSE(gm.touchedPiece);
+    EXPECT_EQ(gm.boxes[0]->childCount(), 1u) << "the piece is back in its slot";
+    EXPECT_TRUE(gm.pauseContainer->activeSelf());
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y) EXPECT_NE(gm.cellImgs[x][y]->color, gm.woodyColor) << x << "," << y;
+    Release(over);
+    RunSeconds(0.5f);
+    gm.TogglePauseMenu();
+    RunSeconds(0.5f);
+    EXPECT_EQ(gm.game.grid, BoardGrid{}) << "nothing was laid";
+    EXPECT_TRUE(gm.game.boxHasPiece[0]);
+}
+
+// Sent to the background at any moment after the tutorial's last move, before the title comes:
+// the finished tutorial's empty board is not kept as a game to come back to.
+TEST_F(PauseTest, NoTutorialBoardIsSavedAfterItsEnd) {
+    const struct {
+        int slot, col, row;
+        float after;
+    } moves[] = {{1, 3, 4, 2.35f}, {1, 4, 6, 2.35f}, {0, 7, 0, 0.35f}, {1, 5, 0, 0.35f}, {2, 5, 3, 0}};
+    for (int tenths = 0; tenths <= 35; tenths += 5) {
+        Restart();
+        GameManager& gm = StartGame();
+        RunSeconds(0.35f);
+        for (const auto& move : moves) {
+            Drag(move.slot, move.col, move.row);
+            RunSeconds(move.after);
+        }
+        ASSERT_EQ(gm.tutorialStep, 6);
+        RunSeconds(static_cast<float>(tenths) / 10);
+        SceneHost::ApplicationPause(true);
+        EXPECT_FALSE(PrefsStore::HasKey("currentGame")) << tenths / 10.0 << " s after the last move";
+        EXPECT_TRUE(PrefsStore::HasKey("tutorial"));
+        SceneHost::ApplicationPause(false);
+    }
+}

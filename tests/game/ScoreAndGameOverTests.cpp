@@ -248,3 +248,20 @@ TEST_F(GameSceneTest, RestartDeletesTheGameAndGoesBackToTheTitle) {
         EXPECT_EQ(SceneHost::activeSceneIndex(), 1) << c.handler;
     }
 }
+
+// A game that passes the all-time best shows "Previous Best" while it runs; once it is lost and
+// the best stored, the header names the new best the best again.
+TEST_F(GameSceneTest, AfterTheGameThatSetTheBestTheHeaderCallsItTheBest) {
+    PrepareStore(SavedGameOf(40, kCrowded, {4, 4, 17}));
+    GameManager& gm = StartGame();
+    Session().scores.bestAllTimeScore = 41;
+    ASSERT_EQ(TextOf("bestScoreTitle"), "Best");
+    Drag(0, 0, 0);
+    ASSERT_FALSE(gm.gameEnded);
+    EXPECT_EQ(TextOf("bestScoreTitle"), "Previous Best");
+    Drag(1, 5, 0);
+    ASSERT_TRUE(gm.gameEnded);
+    EXPECT_EQ(gm.game.currentScore, 40 + 2 + 2 + 10) << "the second block fills row 0";
+    EXPECT_EQ(TextOf("bestScoreTitle"), "Best");
+    EXPECT_EQ(TextOf("bestScoreText"), "54");
+}

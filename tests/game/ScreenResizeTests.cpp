@@ -26,6 +26,17 @@ Vec2 PixelsAt(const SceneObject& object, Vec2 fraction) {
     return UiSpace::ToPixels(object.LocalToScreen((fraction - object.rect().pivot) * object.size()));
 }
 
+void ExpectHeaderRowsBetweenItsButtons(const char* when) {
+    const float left = PixelsAt(ShownObject("pauseBtn"), {1, 0.5f}).x;
+    const float right = PixelsAt(ShownObject("statBtn"), {0, 0.5f}).x;
+    for (auto [title, number] : {std::pair{"bestScoreTitle", "bestScoreText"}, {"currentScoreTitle", "currentScoreText"}}) {
+        EXPECT_GE(PixelsAt(ShownObject(title), {0, 0.5f}).x, left - 0.5f) << when << " " << title;
+        EXPECT_LE(PixelsAt(ShownObject(number), {1, 0.5f}).x, right + 0.5f) << when << " " << number;
+        EXPECT_LE(PixelsAt(ShownObject(title), {1, 0.5f}).x, PixelsAt(ShownObject(number), {0, 0.5f}).x + 0.5f)
+            << when << ": " << number << " stands after its title";
+    }
+}
+
 // Where cell (col, row) is shown, in board coordinates, from the board's shown size.
 Vec2 ShownCellCentre(const SceneObject& board, int col, int row) {
     const float side = board.size().x;
@@ -275,10 +286,48 @@ TEST_F(GameSceneTest, AfterAResizeTheHeaderRowsStayBetweenItsButtons) {
     StartGame();
     Screen::SetSize(1080, 2520);
     RunFrames(1);
-    const float left = PixelsAt(ShownObject("pauseBtn"), {1, 0.5f}).x;
-    const float right = PixelsAt(ShownObject("statBtn"), {0, 0.5f}).x;
-    for (auto [title, number] : {std::pair{"bestScoreTitle", "bestScoreText"}, {"currentScoreTitle", "currentScoreText"}}) {
-        EXPECT_GE(PixelsAt(ShownObject(title), {0, 0.5f}).x, left - 0.5f) << title;
-        EXPECT_LE(PixelsAt(ShownObject(number), {1, 0.5f}).x, right + 0.5f) << number;
+    ExpectHeaderRowsBetweenItsButtons("in play");
+}
+
+// The tutorial places its header as play does: each number beside its title, clear of the buttons.
+TEST_F(GameSceneTest, TheTutorialsHeaderRowsStandBetweenItsButtons) {
+    StartGame();
+    ASSERT_TRUE(gm_->game.isOnTutorial);
+    ExpectHeaderRowsBetweenItsButtons("in the tutorial");
+}
+
+
+// A screen too narrow for a board (a sliver of a split screen), or insets that would take the
+// board's whole height: the board keeps at least half the screen's width where it can, and once
+// the screen is large enough again it is fitted anew and play goes on.
+TEST_F(GameSceneTest, AfterASliverOfAScreenTheBoardComesBackAndPlays) {
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {4, 4, 4}));
+    GameManager& gm = StartGame();
+    RunSeconds(0.5f);
+    for (const auto& [w, h] : {std::pair{1, 40}, std::pair{40, 1000}, std::pair{1080, 1920}}) {
+        Screen::SetSize(w, h);
+        RunFrames(1);
     }
+    EXPECT_FLOAT_EQ(gm.boardWidth, 500);
+    const SceneObject& lastCell = gm.board->child(99);
+    EXPECT_FLOAT_EQ(lastCell.rect().sizeDelta.x, 50);
+    EXPECT_EQ(lastCell.rect().anchoredPosition, gm.CellCentre(9, 9));
+    Drag(0, 9, 9);
+    EXPECT_NE(gm.game.grid[9][9], 0);
+    EXPECT_EQ(gm.gridRect[9][9]->rect().anchoredPosition, gm.CellCentre(9, 9));
+    EXPECT_FLOAT_EQ(gm.boxes[1]->child(0).child(0).rect().sizeDelta.x, 50) << "the waiting pieces too";
+}
+
+TEST_F(GameSceneTest, InsetsThatWouldTakeTheBoardsHeightLeaveItHalfTheWidth) {
+    Screen::SetSize(1080, 1920);
+    Screen::SetSafeAreaSource([](int width, int height) {
+        return PixelRect{0, 480, static_cast<float>(width), static_cast<float>(height - 960)};
+    });
+    PrepareStore(SavedGameOf(0, kEmptyBoard, {4, 4, 4}));
+    GameManager& gm = StartGame();
+    RunSeconds(0.5f);
+    EXPECT_GE(gm.boardWidth, UiSpace::size().x / 2 - 0.01f);
+    Drag(0, 0, 0);
+    EXPECT_NE(gm.game.grid[0][0], 0);
+    Screen::SetSafeAreaSource(nullptr);
 }

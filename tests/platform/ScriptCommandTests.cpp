@@ -128,6 +128,8 @@ TEST(ScriptCommand, RejectsBadLinesNamingTheLine) {
         {"resize 0 1920\n", 1, "resize W H"},
         {"resize 1080 -1\n", 1, "resize W H"},
         {"resize 1080.5 1920\n", 1, "resize W H"},
+        {"resize 1 1000000\n", 1, "resize W H"},
+        {"resize 16385 100\n", 1, "resize W H"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;
