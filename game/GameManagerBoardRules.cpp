@@ -4,9 +4,12 @@
 #include "GameManager.h"
 #include "GameSession.h"
 #include "LanguageManager.h"
+#include "LocalClock.h"
 
-PeriodBests GameManager::StoredBests() const {
-    const ScoreManager& book = Session().scores;
+PeriodBests GameManager::StoredBests() {
+    ScoreManager& book = Session().scores;
+    // A day, week or month that has turned since the process started has no best yet.
+    book.FollowClock(LocalClock::Now());
     return {book.bestAllTimeScore, book.bestMonthlyScore, book.bestWeeklyScore, book.bestDailyScore};
 }
 

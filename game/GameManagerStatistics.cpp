@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameManager.h"
+#include "LocalClock.h"
 #include "GameSession.h"
 #include "LanguageManager.h"
 #include "SoundManager.h"
@@ -36,6 +37,8 @@ void GameManager::ToggleStatContainer() {
     if (statContainer->activeSelf()) {
         StartSequence(HideContainer(statContainer, statBody));
     } else {
+        // Opened past midnight or into a new week or month, it shows that period's bests.
+        Session().scores.FollowClock(LocalClock::Now());
         SetStatText();
         // The panel always opens on the best scores, whatever it was left on.
         currentStatContainer = 0;

@@ -32,6 +32,9 @@ public:
     int currentMonth = 0;
     int currentWeek = 0;
     std::string today;
+    // The years the current week and month belong to (a week's year can be the one before).
+    int currentWeekYear = 0;
+    int currentYear = 0;
     int allTimeRank = 0;
     int allTimeTop = 0;
     int monthlyRank = 0;
@@ -43,6 +46,13 @@ public:
 
     // Monday weeks; week 1 is the first week with four days in the year; 1..53.
     static int WeekOfYear(const LocalDateTime& date);
+    // The year whose week WeekOfYear counts: the year before for the first days of January that
+    // belong to its last week.
+    static int WeekYear(const LocalDateTime& date);
+    // The day, week and month are those of `now`: a period that has turned since the bests were
+    // loaded or last followed has no best yet (nor, for the month, a rank). Called before anything
+    // reads the bests.
+    void FollowClock(const LocalDateTime& now);
     // Fixes today, the week and the month, and loads the stored bests and ranks. Once, as the
     // application starts.
     void LoadScores();
@@ -71,6 +81,9 @@ private:
     };
 
     void Changed();
+    // Today, the week and the month, with their years, from `now`.
+    void SetPeriods(const LocalDateTime& now);
+    void StoreStanding() const;
     // The stored "scores" record; nullopt when there is none or it is not a JSON object (logged).
     // Read afresh by every write, so that a write never drops members it does not know.
     static std::optional<Json> ReadRecord();

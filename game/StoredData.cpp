@@ -14,6 +14,10 @@ constexpr std::string_view kOldBest = "bestScore";
 constexpr std::string_view kPlayerId = "pid";
 constexpr std::string_view kHasRated = "hasrated";
 constexpr std::string_view kRateCalls = "ratecalls";
+// What the "scores" record cannot say: the year of its weekly and monthly bests, and the last
+// standing the server gave with the month it was given in.
+constexpr std::string_view kPeriodYears = "periodyears";
+constexpr std::string_view kStanding = "standing";
 
 // When a change reaches the disk. At once: what a kill right after it must not undo, because the
 // player would see it undone (a choice made, a record earned, a game left or finished, the
@@ -94,6 +98,16 @@ std::optional<std::string> ScoresRecord() { return StoredText(kScores); }
 // A crash right after a game must not lose its bests, nor an answer its standing.
 void StoreScoresRecord(std::string_view text) { KeepText(kScores, text, Reach::AtOnce); }
 
+std::optional<std::string> PeriodYears() { return StoredText(kPeriodYears); }
+
+// The record written right after it flushes both.
+void KeepPeriodYears(std::string_view text) { KeepText(kPeriodYears, text, Reach::NextFlush); }
+
+std::optional<std::string> Standing() { return StoredText(kStanding); }
+
+// The record written right after it flushes both.
+void KeepStanding(std::string_view text) { KeepText(kStanding, text, Reach::NextFlush); }
+
 // Its deletion goes to disk with the record when that takes the best in, else with the next flush.
 std::optional<int> TakeOldBest() {
     if (!PrefsStore::HasKey(kOldBest)) return std::nullopt;
@@ -109,9 +123,16 @@ void StorePlayerId(std::string_view id) { KeepText(kPlayerId, id, Reach::NextFlu
 
 bool HasRated() { return PrefsStore::HasKey(kHasRated); }
 
-void MarkRated() { KeepText(kHasRated, "yes", Reach::NextFlush); }
+// Killed right after the player confirmed, the prompt must not come back.
+void MarkRated() { KeepText(kHasRated, "yes", Reach::AtOnce); }
 
-int RateCalls() { return PrefsStore::HasKey(kRateCalls) ? PrefsStore::GetInt(kRateCalls) : 0; }
+// A count the game never stores (beyond the prompt's 10, or below 0) reads as the most that counts,
+// so the prompt still comes rather than never again.
+int RateCalls() {
+    if (!PrefsStore::HasKey(kRateCalls)) return 0;
+    const int calls = PrefsStore::GetInt(kRateCalls);
+    return calls < 0 || calls > kMostRateCalls ? kMostRateCalls : calls;
+}
 
 void StoreRateCalls(int calls) { KeepNumber(kRateCalls, calls, Reach::NextFlush); }
 

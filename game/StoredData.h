@@ -41,6 +41,14 @@ bool HasScoresRecord();
 std::optional<std::string> ScoresRecord();
 // On disk at once.
 void StoreScoresRecord(std::string_view text);
+// The years of the record's weekly and monthly bests, as JSON text; kept with the record's next
+// write.
+std::optional<std::string> PeriodYears();
+void KeepPeriodYears(std::string_view text);
+// The last standing the server gave, with its month, as JSON text; kept with the record's next
+// write.
+std::optional<std::string> Standing();
+void KeepStanding(std::string_view text);
 // The all-time best an older version kept under its own key, taken out of the store.
 std::optional<int> TakeOldBest();
 
@@ -51,7 +59,8 @@ void StorePlayerId(std::string_view id);
 // --- The rate prompt ("hasrated", "ratecalls")
 bool HasRated();
 void MarkRated();
-// Fresh games counted since the last prompt; 0 when none was counted.
+// Fresh games counted since the last prompt; 0 when none was counted, at most kMostRateCalls.
+inline constexpr int kMostRateCalls = 9;
 int RateCalls();
 void StoreRateCalls(int calls);
 
