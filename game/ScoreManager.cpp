@@ -83,6 +83,11 @@ void ScoreManager::SetPeriods(const LocalDateTime& now) {
 }
 
 void ScoreManager::FollowClock(const LocalDateTime& now) {
+    // A book whose bests were never loaded has no periods of its own yet to turn.
+    if (today.empty()) {
+        SetPeriods(now);
+        return;
+    }
     const std::string day = today;
     const int week = currentWeek, weekYear = currentWeekYear, month = currentMonth, year = currentYear;
     SetPeriods(now);
@@ -135,8 +140,9 @@ void ScoreManager::LoadScores() {
 
     ReadInto(allTimeRank, JsonRead::Member(allTime, "rank"));
     ReadInto(allTimeTop, JsonRead::Member(allTime, "top"));
-    // A monthly rank belongs to its month.
-    if (monthlyIsCurrent) {
+    // A monthly rank belongs to its month; one stored before any monthly best has no month known
+    // and is taken for this month's.
+    if (!monthDate || monthlyIsCurrent) {
         ReadInto(monthlyRank, JsonRead::Member(monthly, "rank"));
         ReadInto(monthlyTop, JsonRead::Member(monthly, "top"));
     }

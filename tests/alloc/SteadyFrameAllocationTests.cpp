@@ -207,6 +207,8 @@ protected:
     GameManager& StartBeforeTheClear(const Rows& rows = kSixLinesBarOneSquare) {
         PrepareStore(SavedGameOf(100, rows, {17, 4, 4}));
         GameManager& gm = StartGame();
+        // As the boot scene does: the bests' periods are fixed and the clock has been read once.
+        Session().scores.LoadScores();
         Session().scores.bestAllTimeScore = Session().scores.bestMonthlyScore = Session().scores.bestWeeklyScore = 100000;
         Session().scores.bestDailyScore = 150;
         std::string error;

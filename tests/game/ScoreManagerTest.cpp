@@ -59,10 +59,12 @@ TEST_F(ScoreManagerLoad, ReadsTheBestsOfTheCurrentPeriodsLeniently) {
     const Case cases[] = {
         {"no record", std::nullopt, {0, 0, 0, 0, 0, 0, 0, 0}},
         {"current bests", kCurrentBests, {90, 40, 60, 60, 0, 0, 4, 2}},
-        {"out-of-date periods; the monthly rank still counts",
+        {"out-of-date periods; last month's rank is not this month's",
          R"({"alltime":"90","daily":{"score":"40","date":"2026-12-17"},"weekly":{"score":"60","date":"50"},)"
          R"("monthly":{"score":"60","date":"11","rank":"8","top":"9"}})",
-         {90, 0, 0, 0, 0, 0, 8, 9}},
+         {90, 0, 0, 0, 0, 0, 0, 0}},
+        {"a monthly rank given before any monthly best", R"({"monthly":{"rank":"8","top":"9"}})",
+         {0, 0, 0, 0, 0, 0, 8, 9}},
         {"migrated all-time best as a number", R"({"alltime":1500})", {1500, 0, 0, 0, 0, 0, 0, 0}},
         {"all-time standing before any all-time best", R"({"alltime":{"rank":"12","top":"3"}})",
          {0, 0, 0, 0, 12, 3, 0, 0}},

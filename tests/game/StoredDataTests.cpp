@@ -77,7 +77,7 @@ TEST_F(StoredDataTest, EachChangeIsOnDiskAtOnceOrWithTheNextFlush) {
          R"({"tutorial":1})"},
         {"the player id", R"({"tutorial":1})", [] { StoredData::StorePlayerId("x7"); }, R"({"tutorial":1})",
          R"({"tutorial":1,"pid":"x7"})"},
-        {"the rating given", R"({"ratecalls":0})", [] { StoredData::MarkRated(); }, R"({"ratecalls":0})",
+        {"the rating given", R"({"ratecalls":0})", [] { StoredData::MarkRated(); }, R"({"ratecalls":0,"hasrated":"yes"})",
          R"({"ratecalls":0,"hasrated":"yes"})"},
         {"the fresh games counted", R"({"ratecalls":3})", [] { StoredData::StoreRateCalls(4); }, R"({"ratecalls":3})",
          R"({"ratecalls":4})"},
@@ -106,6 +106,10 @@ TEST_F(StoredDataTest, WhatIsReadBack) {
          std::nullopt},
         {R"({"sound":2,"music":0,"currentGame":"","scores":"","hasrated":"no","pid":"x7"})", "", false, false, true,
          true, true, 0, "x7"},
+        // A count the game never stores brings the prompt at the next fresh game rather than never.
+        {R"({"ratecalls":2147483647})", std::nullopt, false, false, false, false, false, 9, std::nullopt},
+        {R"({"ratecalls":-2147483648})", std::nullopt, false, false, false, false, false, 9, std::nullopt},
+        {R"({"ratecalls":9})", std::nullopt, false, false, false, false, false, 9, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
