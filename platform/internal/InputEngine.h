@@ -9,5 +9,4 @@ void QueueMove(Vec2 pixels);
 void QueueUp(Vec2 pixels);
 void QueueCancel();
 void BeginFrame();
-void Reset();
 }  // namespace Input

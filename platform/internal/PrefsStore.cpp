@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "Json.h"
+#include "EngineContext.h"
 #include "Log.h"
 #include "PrefsWriter.h"
 #include "Trace.h"
@@ -36,8 +37,7 @@ struct Store {
 };
 
 Store& store() {
-    static Store s;
-    return s;
+    return EngineContext::Current().Get<Store>();
 }
 
 std::string SystemError(const char* what, const std::string& path) {

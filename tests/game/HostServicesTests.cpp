@@ -64,8 +64,6 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         ResetFacade();
-        HostBridge::SetTransport(nullptr);
-        Screen::SetSafeAreaSource(Screen::WholeScreen);
     }
 
     static void ResetFacade() {

@@ -1,0 +1,59 @@
+#include "EngineContext.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "PrefsStoreEngine.h"
+#include "SceneHost.h"
+#include "SequenceFramePool.h"
+
+namespace {
+EngineContext* currentContext = nullptr;
+std::atomic<std::size_t> slotsTaken{0};
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "engine: %s\n", what);
+    std::abort();
+}
+}  // namespace
+
+EngineContext::EngineContext() : previous_(currentContext) {
+    made_.reserve(kMaxStates);
+    currentContext = this;
+    SequenceFramePool::Fill();
+}
+
+EngineContext::~EngineContext() {
+    // Game objects end first: their destructors let go of channels, sequences and requests.
+    SceneHost::Shutdown();
+    PrefsStore::WaitUntilWritten();
+    // A destructor may still reach a state made earlier, never one already gone; one that makes a
+    // new state gets it destroyed in turn.
+    while (!made_.empty()) {
+        const Made last = made_.back();
+        made_.pop_back();
+        last.destroy(states_[last.slot].load(std::memory_order_relaxed));
+        states_[last.slot].store(nullptr, std::memory_order_relaxed);
+    }
+    currentContext = previous_;
+}
+
+EngineContext& EngineContext::Current() {
+    if (!currentContext) Fail("no engine context: the application or the test must make one first");
+    return *currentContext;
+}
+
+std::size_t EngineContext::TakeSlot() {
+    const std::size_t slot = slotsTaken.fetch_add(1);
+    if (slot >= kMaxStates) Fail("more kinds of engine state than the context has room for");
+    return slot;
+}
+
+void* EngineContext::Make(std::size_t slot, void* (*create)(), void (*destroy)(void*)) {
+    std::lock_guard lock(making_);
+    if (void* made = states_[slot].load(std::memory_order_acquire)) return made;
+    void* state = create();
+    made_.push_back({slot, destroy});
+    states_[slot].store(state, std::memory_order_release);
+    return state;
+}
