@@ -6,7 +6,7 @@
 #include "SceneObject.h"
 
 namespace {
-struct Change {
+struct LabelChange {
     const char* name;
     std::function<void(TextLabel&)> apply;
     bool redraws;
@@ -15,7 +15,7 @@ struct Change {
 // The renderer rasterises a label again only when its version moves, so a missed bump shows stale
 // text and a needless one costs a texture per frame.
 TEST(TextLabel, TheVersionMovesExactlyWhenThePictureChanges) {
-    const Change changes[] = {
+    const LabelChange changes[] = {
         {"new text", [](TextLabel& l) { l.SetText("Best"); }, true},
         {"same text", [](TextLabel& l) { l.SetText("Score"); }, false},
         {"new size", [](TextLabel& l) { l.SetFontSize(20); }, true},
@@ -26,7 +26,7 @@ TEST(TextLabel, TheVersionMovesExactlyWhenThePictureChanges) {
         {"same font", [](TextLabel& l) { l.SetFont(""); }, false},
         {"new colour, applied when drawing", [](TextLabel& l) { l.SetColor({1, 0, 0, 1}); }, false},
     };
-    for (const Change& c : changes) {
+    for (const LabelChange& c : changes) {
         SCOPED_TRACE(c.name);
         TextLabel label;
         label.SetText("Score");
