@@ -22,6 +22,19 @@ constexpr int kOutputFrames = 1024;
 
 class MixerChannel;
 
+// A clip as the mixer holds it, loaded at its first use; nullptr (logged once) when it cannot be.
+template <class Decoded>
+Decoded* Loaded(std::unordered_map<std::string, Decoded*>& loaded, const std::string& clip,
+                Decoded* (*load)(SDL_RWops* stream, int closeStream)) {
+    auto it = loaded.find(clip);
+    if (it != loaded.end()) return it->second;
+    SDL_RWops* stream = Content::OpenRWops(clip);
+    Decoded* decoded = stream ? load(stream, 1) : nullptr;
+    if (!decoded) Log::Info("audio: cannot load " + clip + ": " + Mix_GetError());
+    loaded.emplace(clip, decoded);
+    return decoded;
+}
+
 // The open device, its decoded clips and the channels playing through it.
 class SdlMixerAudio final : public AudioBackend {
 public:
@@ -144,25 +157,9 @@ std::unique_ptr<AudioChannel> SdlMixerAudio::CreateChannel(bool music) {
     return channel;
 }
 
-Mix_Chunk* SdlMixerAudio::Chunk(const std::string& clip) {
-    auto it = chunks_.find(clip);
-    if (it != chunks_.end()) return it->second;
-    SDL_RWops* stream = Content::OpenRWops(clip);
-    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-    if (!chunk) Log::Info("audio: cannot load " + clip + ": " + Mix_GetError());
-    chunks_.emplace(clip, chunk);
-    return chunk;
-}
+Mix_Chunk* SdlMixerAudio::Chunk(const std::string& clip) { return Loaded(chunks_, clip, Mix_LoadWAV_RW); }
 
-Mix_Music* SdlMixerAudio::Song(const std::string& clip) {
-    auto it = songs_.find(clip);
-    if (it != songs_.end()) return it->second;
-    SDL_RWops* stream = Content::OpenRWops(clip);
-    Mix_Music* song = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
-    if (!song) Log::Info("audio: cannot load " + clip + ": " + Mix_GetError());
-    songs_.emplace(clip, song);
-    return song;
-}
+Mix_Music* SdlMixerAudio::Song(const std::string& clip) { return Loaded(songs_, clip, Mix_LoadMUS_RW); }
 
 int SdlMixerAudio::TakeMixerChannel() {
     auto free = std::find(taken_.begin(), taken_.end(), false);
