@@ -47,6 +47,7 @@ struct FrameSizeClass {
 struct FramePool {
     std::array<FrameSizeClass, kFrameClassSizes.size()> classes;
     FramePool() {
+        if (!kFramesPooled) return;  // nothing would ever be taken from it
         for (std::size_t i = 0; i < classes.size(); ++i) {
             classes[i].size = kFrameClassSizes[i];
             classes[i].Grow(kFramesMadeUpFront[i]);
