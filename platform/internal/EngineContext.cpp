@@ -20,15 +20,17 @@ std::atomic<std::size_t> slotsTaken{0};
 EngineContext::EngineContext() : previous_(currentContext) {
     made_.reserve(kMaxStates);
     currentContext = this;
+    // Now, not in whatever frame the first sequence starts.
     SequenceFramePool::Fill();
 }
 
 EngineContext::~EngineContext() {
+    if (currentContext != this) Fail("an engine context ended while another stood in front of it");
     // Game objects end first: their destructors let go of channels, sequences and requests.
     SceneHost::Shutdown();
     PrefsStore::WaitUntilWritten();
-    // A destructor may still reach a state made earlier, never one already gone; one that makes a
-    // new state gets it destroyed in turn.
+    // A state's destructor may still reach the states made before it; one it asks for that is
+    // already gone is made afresh, and destroyed in turn.
     while (!made_.empty()) {
         const Made last = made_.back();
         made_.pop_back();

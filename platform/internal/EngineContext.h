@@ -17,7 +17,8 @@
 
 class EngineContext {
 public:
-    // Becomes the current context until it ends; the one it stood in front of is current again then.
+    // Becomes the current context until it ends; the one it stood in front of is current again
+    // then. Contexts end in the reverse order of their making.
     EngineContext();
     // Ends every scene, sequence and object while the services they use are still there, waits
     // for the last prefs write, then destroys the states newest first.
@@ -59,6 +60,6 @@ private:
 
     EngineContext* const previous_;
     std::array<std::atomic<void*>, kMaxStates> states_{};
-    std::vector<Made> made_;   // in the order made
+    std::vector<Made> made_;       // in the order made
     std::recursive_mutex making_;  // a state's constructor may ask for another
 };
