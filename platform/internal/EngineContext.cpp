@@ -8,8 +8,8 @@
 #include "SequenceFramePool.h"
 
 namespace {
-EngineContext* currentContext = nullptr;
-std::atomic<std::size_t> slotsTaken{0};
+// Slot 0 stays free: it is what a slot reads before it is handed out.
+std::atomic<std::size_t> slotsTaken{1};
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "engine: %s\n", what);
@@ -17,15 +17,17 @@ std::atomic<std::size_t> slotsTaken{0};
 }
 }  // namespace
 
-EngineContext::EngineContext() : previous_(currentContext) {
+EngineContext* EngineContext::current_ = nullptr;
+
+EngineContext::EngineContext() : previous_(current_) {
     made_.reserve(kMaxStates);
-    currentContext = this;
+    current_ = this;
     // Now, not in whatever frame the first sequence starts.
     SequenceFramePool::Fill();
 }
 
 EngineContext::~EngineContext() {
-    if (currentContext != this) Fail("an engine context ended while another stood in front of it");
+    if (current_ != this) Fail("an engine context ended while another stood in front of it");
     // Game objects end first: their destructors let go of channels, sequences and requests.
     SceneHost::Shutdown();
     PrefsStore::WaitUntilWritten();
@@ -37,13 +39,12 @@ EngineContext::~EngineContext() {
         last.destroy(states_[last.slot].load(std::memory_order_relaxed));
         states_[last.slot].store(nullptr, std::memory_order_relaxed);
     }
-    currentContext = previous_;
+    current_ = previous_;
 }
 
-EngineContext& EngineContext::Current() {
-    if (!currentContext) Fail("no engine context: the application or the test must make one first");
-    return *currentContext;
-}
+void EngineContext::NoSlotYet() { Fail("engine state asked for before the process had started"); }
+
+void EngineContext::NoContext() { Fail("no engine context: the application or the test must make one first"); }
 
 std::size_t EngineContext::TakeSlot() {
     const std::size_t slot = slotsTaken.fetch_add(1);

@@ -28,13 +28,19 @@ public:
 
     // The context of the run or test in progress. Reaching the engine without one is a fault of
     // the caller: it is reported on standard error and the process ends.
-    static EngineContext& Current();
+    static EngineContext& Current() {
+        if (!current_) [[unlikely]]
+            NoContext();
+        return *current_;
+    }
 
     // This context's state of type State, made (value-initialised) on first use. Any thread may
     // ask: the host posts its messages from Java's threads.
     template <class State>
     State& Get() {
-        const std::size_t slot = SlotOf<State>();
+        const std::size_t slot = kSlotOf<State>;
+        if (slot == kNoSlot) [[unlikely]]
+            NoSlotYet();
         if (void* made = states_[slot].load(std::memory_order_acquire)) return *static_cast<State*>(made);
         return *static_cast<State*>(Make(slot, [] { return static_cast<void*>(new State()); },
                                          [](void* state) { delete static_cast<State*>(state); }));
@@ -43,19 +49,24 @@ public:
 private:
     // Enough for every subsystem; one more stops the process at its first use, in any test.
     static constexpr std::size_t kMaxStates = 32;
+    // What a slot reads before the process has handed it out: only code run while static objects
+    // are still being made could see it.
+    static constexpr std::size_t kNoSlot = 0;
 
     struct Made {
         std::size_t slot;
         void (*destroy)(void*);
     };
 
-    // The slot of a state type, the same in every context.
-    template <class State>
-    static std::size_t SlotOf() {
-        static const std::size_t slot = TakeSlot();
-        return slot;
-    }
+    // The slot of a state type, the same in every context; taken as the process starts, so that
+    // asking for a state in a frame costs no check of whether it has one yet.
     static std::size_t TakeSlot();
+    template <class State>
+    static inline const std::size_t kSlotOf = TakeSlot();
+    [[noreturn]] static void NoContext();
+    [[noreturn]] static void NoSlotYet();
+
+    static EngineContext* current_;
     void* Make(std::size_t slot, void* (*create)(), void (*destroy)(void*));
 
     EngineContext* const previous_;
