@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Device.h"
 #include "DrawTarget.h"
-#include "EngineReset.h"
+#include "EngineContext.h"
 #include "GameEntry.h"
 #include "GameManager.h"
 #include "Input.h"
@@ -53,22 +54,18 @@ public:
     BusiestFrame() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zelto-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder_ = pattern;
-        ResetEngine();
-        Screen::SetSize(1080, 1920);
-        Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
-        PrefsStore::Open(folder_);
-        RegisterGame();
-        SceneManager::SetSceneList({"game", "startscene", "game"});
+        StartEngine();
     }
     ~BusiestFrame() {
-        ResetEngine();
+        engine_.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }
 
     // A fresh game scene just before the drop that clears six lines and passes the day's best.
     GameManager& Prepare() {
-        ResetEngine();
+        engine_.reset();
+        StartEngine();
         StartFreshSession();
         Session().gameHasStarted = true;
         PrefsStore::SetInt("tutorial", 1);
@@ -113,7 +110,17 @@ public:
     }
 
 private:
+    void StartEngine() {
+        engine_.emplace();
+        Screen::SetSize(1080, 1920);
+        Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
+        PrefsStore::Open(folder_);
+        RegisterGame();
+        SceneManager::SetSceneList({"game", "startscene", "game"});
+    }
+
     std::string folder_;
+    std::optional<EngineContext> engine_;
 };
 
 int Flying(GameManager& gm, std::size_t layerChildrenBefore) {

@@ -260,7 +260,7 @@ void Application::Quit() {
     Fonts::CloseAll();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    // A sound system that found no device is still up (see Audio::OpenDevice): the process's end
+    // A sound system that found no device is still up (see OpenSdlMixerAudio): the process's end
     // takes it down without waiting for its device watcher.
     SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32{SDL_INIT_AUDIO});
 }

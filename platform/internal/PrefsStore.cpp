@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "Json.h"
+#include "EngineContext.h"
 #include "Log.h"
 #include "DurableReplace.h"
 #include "PrefsWriter.h"
@@ -34,8 +35,7 @@ struct Store {
 };
 
 Store& store() {
-    static Store s;
-    return s;
+    return EngineContext::Current().Get<Store>();
 }
 
 // Keeps an unreadable file for whoever wants to look at it; earlier ones are never overwritten.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Component.h"
+#include "EngineContext.h"
 #include "Log.h"
 #include "Scene.h"
 #include "SceneLoader.h"
@@ -51,9 +52,7 @@ struct SceneStage::State {
 };
 
 SceneStage::State& SceneStage::state() {
-    // Never destroyed: it owns game objects, whose destructors must not run during static destruction.
-    static State& s = *new State;
-    return s;
+    return EngineContext::Current().Get<State>();
 }
 
 Scene& SceneStage::active() { return *state().active; }

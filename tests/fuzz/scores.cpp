@@ -17,7 +17,7 @@ std::array<int, 4> Bests() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    GameWorld();
+    FuzzGame game;
     // A fixed day, so that an input's dated periods mean the same on every run.
     LocalClock::SetStart({2026, 12, 18, 10, 0, 0});
     PrefsStore::SetString("scores", InputText(data, size));

@@ -14,14 +14,13 @@ namespace {
 class SoundAndMusicTest : public GameSceneTest {
 protected:
     // A new process on the same data folder: fresh flags, fresh scenes, the store read from disk.
-    GameManager& Relaunch() {
+    void Relaunch() {
         PrefsStore::Flush();
-        ResetEngine();
-        StartFreshSession();
+        TearDown();  // the session goes with the process
+        StartEngine();
         EXPECT_TRUE(PrefsStore::Open(data_->path().string()));
         RegisterGame();
         SceneManager::SetSceneList({"game", "startscene", "game"});
-        return StartGame();
     }
 
     std::string StoredPrefs() const { return FileText((data_->path() / "prefs.json").string()); }
@@ -202,8 +201,9 @@ TEST_F(SoundAndMusicTest, StoredSwitchesAtEachLaunch) {
         if (c.musicKey >= 0) PrefsStore::SetInt("music", c.musicKey);
         for (int launch = 1; launch <= 2; ++launch) {
             SCOPED_TRACE("launch " + std::to_string(launch));
+            if (launch == 2) Relaunch();
             TraceCapture trace;
-            GameManager& gm = launch == 1 ? StartGame() : Relaunch();
+            GameManager& gm = StartGame();
             RunFrames(30);
             EXPECT_EQ(Session().hasSound, c.sound);
             EXPECT_EQ(Session().hasMusic, c.music);
