@@ -123,3 +123,31 @@ TEST_F(PeriodTurn, AMonthThatTurnsWhileTheProcessRunsTakesItsRankAway) {
     EXPECT_EQ(Book().monthlyRank, 0);
     EXPECT_EQ(Book().allTimeRank, 12);
 }
+
+// A final score equal to a period's best is no new best of that period: no flag for the final
+// screen's celebration, and the period's member stays as it was.
+TEST_F(PeriodTurn, AScoreEqualToABestIsNoNewBest) {
+    struct Case {
+        const char* period;
+        int ScoreManager::*best;
+        bool ScoreManager::*beaten;
+    };
+    const Case cases[] = {
+        {"daily", &ScoreManager::bestDailyScore, &ScoreManager::isBestDailyScore},
+        {"weekly", &ScoreManager::bestWeeklyScore, &ScoreManager::isBestWeeklyScore},
+        {"monthly", &ScoreManager::bestMonthlyScore, &ScoreManager::isBestMonthlyScore},
+    };
+    for (const Case& c : cases) {
+        StartFreshSession();
+        PrefsStore::SetString("scores", R"({"alltime":"900","daily":{"score":"60","date":"2026-12-18"},)"
+                                        R"("weekly":{"score":"60","date":"51"},"monthly":{"score":"60","date":"12"}})");
+        Book().LoadScores();
+        // Only the period of the case stands at the final score; the others are not reached.
+        Book().*c.best = 50;
+        Book().SaveNewScore(50);
+        EXPECT_FALSE(Book().*c.beaten) << c.period;
+        EXPECT_EQ(JsonRead::Parse(StoredScores())[c.period]["score"], "60") << c.period << ": the member is not rewritten";
+        Book().SaveNewScore(51);
+        EXPECT_TRUE(Book().*c.beaten) << c.period << ": one more point beats it";
+    }
+}
