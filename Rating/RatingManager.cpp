@@ -2,9 +2,9 @@
 
 #include "Device.h"
 #include "Log.h"
-#include "PrefsStore.h"
 #include "Scene.h"
 #include "Settings.h"
+#include "StoredData.h"
 #include "Time.h"
 
 namespace {
@@ -38,13 +38,13 @@ void RatingManager::OnCreate() {
 }
 
 bool RatingManager::ShowRating() {
-    if (PrefsStore::HasKey("hasrated")) return false;
-    const int calls = PrefsStore::HasKey("ratecalls") ? PrefsStore::GetInt("ratecalls") + 1 : 1;
+    if (StoredData::HasRated()) return false;
+    const int calls = StoredData::RateCalls() + 1;
     if (calls < handCountShow) {
-        PrefsStore::SetInt("ratecalls", calls);
+        StoredData::StoreRateCalls(calls);
         return false;
     }
-    PrefsStore::SetInt("ratecalls", 0);
+    StoredData::StoreRateCalls(0);
     gameObject().SetActive(true);
     StartSequence(ShowingRating());
     return true;
@@ -71,7 +71,7 @@ void RatingManager::ChoseStarRating(int starnumber) {
 void RatingManager::ConfirmRating() {
     gameObject().SetActive(false);
     if (given_rating == 5) {
-        PrefsStore::SetString("hasrated", "yes");
+        StoredData::MarkRated();
         Device::OpenURL(Settings::reviewPageUrl());
     }
     if (onClosed) onClosed();

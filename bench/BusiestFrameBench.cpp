@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Device.h"
 #include "DrawTarget.h"
-#include "EngineReset.h"
+#include "EngineContext.h"
 #include "GameEntry.h"
 #include "GameManager.h"
 #include "Input.h"
@@ -22,11 +23,10 @@
 #include "PrefsStoreEngine.h"
 #include "Scene.h"
 #include "SceneHost.h"
-#include "ScoreManager.h"
+#include "GameSession.h"
 #include "ScreenEngine.h"
 #include "Settings.h"
 #include "SettingsEngine.h"
-#include "StaticData.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
@@ -54,31 +54,27 @@ public:
     BusiestFrame() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zelto-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder_ = pattern;
-        ResetEngine();
-        Screen::SetSize(1080, 1920);
-        Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
-        PrefsStore::Open(folder_);
-        RegisterGame();
-        SceneManager::SetSceneList({"game", "startscene", "game"});
+        StartEngine();
     }
     ~BusiestFrame() {
-        ResetEngine();
+        engine_.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }
 
     // A fresh game scene just before the drop that clears six lines and passes the day's best.
     GameManager& Prepare() {
-        ResetEngine();
-        ScoreManager::Reset();
-        StaticData::gameHasStarted = true;
+        engine_.reset();
+        StartEngine();
+        StartFreshSession();
+        Session().gameHasStarted = true;
         PrefsStore::SetInt("tutorial", 1);
         PrefsStore::SetString("currentGame", SavedGameText({100, SixLinesBarOneSquare(), {17, 4, 4}}));
         SceneHost::LoadFirstScene();
         SceneHost::RunFrame(kFrame);
         GameManager& gm = *SceneManager::active().Find("GameManager")->GetComponent<GameManager>();
-        ScoreManager::bestAllTimeScore = ScoreManager::bestMonthlyScore = ScoreManager::bestWeeklyScore = 100000;
-        ScoreManager::bestDailyScore = 150;
+        Session().scores.bestAllTimeScore = Session().scores.bestMonthlyScore = Session().scores.bestWeeklyScore = 100000;
+        Session().scores.bestDailyScore = 150;
         for (int i = 0; i < 30; ++i) SceneHost::RunFrame(kFrame);
         return gm;
     }
@@ -114,7 +110,17 @@ public:
     }
 
 private:
+    void StartEngine() {
+        engine_.emplace();
+        Screen::SetSize(1080, 1920);
+        Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
+        PrefsStore::Open(folder_);
+        RegisterGame();
+        SceneManager::SetSceneList({"game", "startscene", "game"});
+    }
+
     std::string folder_;
+    std::optional<EngineContext> engine_;
 };
 
 int Flying(GameManager& gm, std::size_t layerChildrenBefore) {

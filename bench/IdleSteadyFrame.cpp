@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DrawTarget.h"
+#include "EngineContext.h"
 #include "GameEntry.h"
 #include "PrefsStore.h"
 #include "Scene.h"
@@ -21,11 +22,12 @@
 namespace {
 constexpr float kSteadyFrame = 1.0f / 60;
 
-// The game scene of a player past the tutorial, a few seconds after it appeared.
+// The game scene of a player past the tutorial, a few seconds after it appeared, in an engine of
+// its own that every benchmark here shares and the process never ends.
 void StartSteadyBoard() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    static const EngineContext* engine = nullptr;
+    if (engine) return;
+    engine = new EngineContext;
     Screen::SetSize(540, 960);
     char folder[] = "/tmp/zelto-bench-XXXXXX";
     if (!mkdtemp(folder)) std::abort();

@@ -1,14 +1,13 @@
 #include "GameManager.h"
 
+#include "GameSession.h"
 #include "LanguageManager.h"
 #include "Log.h"
 #include "OrvoManager.h"
-#include "PrefsStore.h"
 #include "RatingManager.h"
 #include "Scene.h"
-#include "ScoreManager.h"
 #include "SoundManager.h"
-#include "StaticData.h"
+#include "StoredData.h"
 
 namespace {
 template <class T>
@@ -109,16 +108,14 @@ void GameManager::OnCreate() {
     ratingManager->onClosed = [this] { gamePaused.Release(PauseReason::RatePrompt); };
     Driver::SetProbe(this);
 
-    if (!PrefsStore::HasKey("music")) PrefsStore::SetInt("music", 0);
-    if (PrefsStore::HasKey("sound") && PrefsStore::GetInt("sound") == 0) StaticData::hasSound = false;
-    if (PrefsStore::HasKey("music") && PrefsStore::GetInt("music") == 0) StaticData::hasMusic = false;
+    StoredData::StoreMusicOffOnFirstRun();
+    if (StoredData::SoundSwitchedOff()) Session().hasSound = false;
+    if (StoredData::MusicSwitchedOff()) Session().hasMusic = false;
 
     // Older versions kept only an all-time best under its own key.
-    if (PrefsStore::HasKey("bestScore")) {
-        const int oldBest = PrefsStore::GetInt("bestScore");
-        PrefsStore::DeleteKey("bestScore");
-        ScoreManager::AdoptOldBest(oldBest);
-    }
+    if (const std::optional<int> oldBest = StoredData::TakeOldBest()) Session().scores.AdoptOldBest(*oldBest);
+    // The statistics panel follows the book: an answer of the score server shows while it is open.
+    Session().scores.Watch(refAs<Component>(), [this] { SetStatText(); });
 
     for (SceneObject* hidden : {handTuto, tutorialContainer, starTutorialContainer, loadingContainer, textPraiseContainer})
         hidden->SetActive(false);
@@ -145,12 +142,12 @@ void GameManager::OnScreenResized() {
 void GameManager::OnStart() {
     // The header's best title as the language gave it, before a game passing the best renames it.
     bestTitle = bestScoreTitle->text();
-    if (!PrefsStore::HasKey("tutorial")) {
+    if (!StoredData::TutorialDone()) {
         StartTutorial();
         return;
     }
-    if (!StaticData::gameHasStarted) {
-        StaticData::gameHasStarted = true;
+    if (!Session().gameHasStarted) {
+        Session().gameHasStarted = true;
         OrvoManager::ShowInterstitial();
     }
     InitiateGame();
@@ -166,13 +163,13 @@ void GameManager::InitiateGame() {
         // The game never saves a lost position, so this means the record was tampered with or the
         // rules changed since it was written; the player just gets a fresh game.
         Log::Info("BUG RARE");
-        PrefsStore::DeleteKey("currentGame");
+        StoredData::DeleteSavedGame();
         ClearBoardAndHand();
         game.DealHand();
         StartSequence(GenerateHand());
     }
     DisplayScore();
-    if (game.currentScore > ScoreManager::bestAllTimeScore && ScoreManager::bestAllTimeScore >= 1)
+    if (game.currentScore > Session().scores.bestAllTimeScore && Session().scores.bestAllTimeScore >= 1)
         bestScoreTitle->SetText(language->previousBest);
     CenterScoreText();
 }
@@ -194,8 +191,7 @@ void GameManager::ClearBoardAndHand() {
 }
 
 void GameManager::NewGame(bool pauseMenu) {
-    PrefsStore::DeleteKey("currentGame");
-    PrefsStore::Flush();
+    StoredData::DeleteSavedGameForNewGame();
     if (pauseMenu) OrvoManager::ShowInterstitial();
     SceneManager::LoadSceneAsync(1);
 }

@@ -60,7 +60,7 @@ public:
     void ShowPointsAdded(const PointsAdded& added);
     void ShowLineClear(const LineClear& clear);
     // The stored bests a move's points are checked against.
-    PeriodBests StoredBests() const;
+    PeriodBests StoredBests();
 
     // --- Saved game
     void SaveGame();

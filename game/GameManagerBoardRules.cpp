@@ -2,12 +2,15 @@
 // burst, and every cleared block flies off with some of them sounding.
 
 #include "GameManager.h"
+#include "GameSession.h"
 #include "LanguageManager.h"
-#include "ScoreManager.h"
+#include "LocalClock.h"
 
-PeriodBests GameManager::StoredBests() const {
-    return {ScoreManager::bestAllTimeScore, ScoreManager::bestMonthlyScore, ScoreManager::bestWeeklyScore,
-            ScoreManager::bestDailyScore};
+PeriodBests GameManager::StoredBests() {
+    ScoreManager& book = Session().scores;
+    // A day, week or month that has turned since the process started has no best yet.
+    book.FollowClock(LocalClock::Now());
+    return {book.bestAllTimeScore, book.bestMonthlyScore, book.bestWeeklyScore, book.bestDailyScore};
 }
 
 void GameManager::ShowLineClear(const LineClear& clear) {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Input.h"
-#include "PrefsStore.h"
+#include "StoredData.h"
 #include "SoundManager.h"
 #include "Time.h"
 
@@ -182,8 +182,7 @@ void GameManager::LayPiece(CellCoord anchor) {
         Lose();
     } else if (tAutoSave > 60) {
         tAutoSave = 0;
-        SaveGame();
-        PrefsStore::Flush();
+        StoredData::AutosaveGame(game.SavedGameText());
     }
 }
 

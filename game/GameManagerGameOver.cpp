@@ -5,12 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "FinishedGame.h"
 #include "GameManager.h"
+#include "GameSession.h"
 #include "LanguageManager.h"
 #include "OrvoManager.h"
-#include "PrefsStore.h"
-#include "ScoreManager.h"
 #include "SoundManager.h"
+#include "StoredData.h"
 #include "Time.h"
 
 namespace {
@@ -21,8 +22,8 @@ void GameManager::Lose() {
     if (gameEnded) return;
     // The lost game goes before the bests are written and flushed: the file on disk never holds
     // the new bests beside a game that could be restored and played on.
-    PrefsStore::DeleteKey("currentGame");
-    ScoreManager::SaveNewScore(game.currentScore, this);
+    StoredData::DeleteSavedGame();
+    RecordFinishedGame(Session().scores, game.currentScore);
     // The best is stored now: the header names it the best again, not a best that was passed.
     bestScoreTitle->SetText(bestTitle);
     DisplayBestScore();
@@ -90,19 +91,19 @@ void GameManager::ShowFinalScore() {
 
 Sequence GameManager::ShowingFinalScore() {
     finalScoreText->SetText(std::to_string(game.currentScore));
-    if (ScoreManager::isBestAlltimeScore || ScoreManager::isBestMonthlyScore || ScoreManager::isBestWeeklyScore ||
-        ScoreManager::isBestDailyScore) {
+    const ScoreManager& book = Session().scores;
+    if (book.isBestAlltimeScore || book.isBestMonthlyScore || book.isBestWeeklyScore || book.isBestDailyScore) {
         SendConfettis(false);
         sound->PlaySound("gong", 0.5f);
     }
     // The longest period beaten names the line; with none beaten it shows the standing best.
     const std::pair<bool, const std::string*> beaten[] = {
-        {ScoreManager::isBestAlltimeScore, &language->newbestscoreeverDot},
-        {ScoreManager::isBestMonthlyScore, &language->newmonthlybestDot},
-        {ScoreManager::isBestWeeklyScore, &language->newweeklybestDot},
-        {ScoreManager::isBestDailyScore, &language->newdailybestDot},
+        {book.isBestAlltimeScore, &language->newbestscoreeverDot},
+        {book.isBestMonthlyScore, &language->newmonthlybestDot},
+        {book.isBestWeeklyScore, &language->newweeklybestDot},
+        {book.isBestDailyScore, &language->newdailybestDot},
     };
-    std::string line = language->currentbestDot + ": " + std::to_string(ScoreManager::bestAllTimeScore);
+    std::string line = language->currentbestDot + ": " + std::to_string(book.bestAllTimeScore);
     for (const auto& [isBest, caption] : beaten)
         if (isBest) {
             line = *caption + ": " + std::to_string(game.currentScore);

@@ -2,19 +2,20 @@
 // blocks and pieces are put back on the board and in the hand.
 
 #include "GameManager.h"
-#include "PrefsStore.h"
+#include "StoredData.h"
 
 void GameManager::SaveGame() {
     // The tutorial writes its own positions; its boards, and the empty one it ends on, are no game
     // to come back to.
     if (gameEnded || game.isOnTutorial) return;
-    PrefsStore::SetString("currentGame", game.SavedGameText());
+    StoredData::KeepSavedGame(game.SavedGameText());
 }
 
 bool GameManager::LoadGame() {
-    if (!PrefsStore::HasKey("currentGame")) return false;
-    if (!game.LoadSavedGame(PrefsStore::GetString("currentGame"))) {
-        PrefsStore::DeleteKey("currentGame");
+    const std::optional<std::string> saved = StoredData::SavedGame();
+    if (!saved) return false;
+    if (!game.LoadSavedGame(*saved)) {
+        StoredData::DeleteSavedGame();
         return false;
     }
 

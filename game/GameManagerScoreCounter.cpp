@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "GameManager.h"
-#include "ScoreManager.h"
+#include "GameSession.h"
 #include "SoundManager.h"
 #include "Time.h"
 
@@ -83,7 +83,7 @@ void GameManager::DisplayScore() {
     SetScoreNumber(*currentScoreText, game.currentScore);
 }
 
-void GameManager::DisplayBestScore() { SetScoreNumber(*bestScoreText, ScoreManager::bestAllTimeScore); }
+void GameManager::DisplayBestScore() { SetScoreNumber(*bestScoreText, Session().scores.bestAllTimeScore); }
 
 // Each header row is its title and its number side by side, centred between the pause and the
 // statistics button. The number keeps the width its label is given, room for the longest score,

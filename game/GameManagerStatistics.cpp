@@ -5,8 +5,9 @@
 #include <string>
 
 #include "GameManager.h"
+#include "LocalClock.h"
+#include "GameSession.h"
 #include "LanguageManager.h"
-#include "ScoreManager.h"
 #include "SoundManager.h"
 #include "Time.h"
 
@@ -36,6 +37,8 @@ void GameManager::ToggleStatContainer() {
     if (statContainer->activeSelf()) {
         StartSequence(HideContainer(statContainer, statBody));
     } else {
+        // Opened past midnight or into a new week or month, it shows that period's bests.
+        Session().scores.FollowClock(LocalClock::Now());
         SetStatText();
         // The panel always opens on the best scores, whatever it was left on.
         currentStatContainer = 0;
@@ -51,14 +54,15 @@ void GameManager::ToggleStatContainer() {
 }
 
 void GameManager::SetStatText() {
-    statAllTimeScoreText->SetText(std::to_string(ScoreManager::bestAllTimeScore));
-    statDailyScoreText->SetText(std::to_string(ScoreManager::bestDailyScore));
-    statWeeklyScoreText->SetText(std::to_string(ScoreManager::bestWeeklyScore));
-    statMonthlyScoreText->SetText(std::to_string(ScoreManager::bestMonthlyScore));
-    monthlyRankText->SetText(std::to_string(ScoreManager::monthlyRank));
-    allTimeRankText->SetText(std::to_string(ScoreManager::allTimeRank));
-    monthlyTopText->SetText(std::to_string(ScoreManager::monthlyTop) + "%");
-    allTimeTopText->SetText(std::to_string(ScoreManager::allTimeTop) + "%");
+    const ScoreManager& book = Session().scores;
+    statAllTimeScoreText->SetText(std::to_string(book.bestAllTimeScore));
+    statDailyScoreText->SetText(std::to_string(book.bestDailyScore));
+    statWeeklyScoreText->SetText(std::to_string(book.bestWeeklyScore));
+    statMonthlyScoreText->SetText(std::to_string(book.bestMonthlyScore));
+    monthlyRankText->SetText(std::to_string(book.monthlyRank));
+    allTimeRankText->SetText(std::to_string(book.allTimeRank));
+    monthlyTopText->SetText(std::to_string(book.monthlyTop) + "%");
+    allTimeTopText->SetText(std::to_string(book.allTimeTop) + "%");
     loadingFBFriends->AddText().SetText(language->loadingDot);
     loadingFBFriends->SetActive(true);
 }

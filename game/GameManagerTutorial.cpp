@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "GameManager.h"
-#include "PrefsStore.h"
+#include "StoredData.h"
 #include "Scene.h"
 #include "SoundManager.h"
-#include "StaticData.h"
+#include "GameSession.h"
 #include "Time.h"
 
 // Named, not anonymous: the highlight's sequence keeps a step's move in its frame.
@@ -59,7 +59,7 @@ SavedGame PositionOfStep(int step) {
 }  // namespace tutorial_script
 
 void GameManager::WriteTutorialPosition(int step) {
-    PrefsStore::SetString("currentGame", SavedGameText(tutorial_script::PositionOfStep(step)));
+    StoredData::KeepSavedGame(SavedGameText(tutorial_script::PositionOfStep(step)));
 }
 
 bool GameManager::TutorialAcceptsMove(CellCoord anchor, int slot) const {
@@ -73,7 +73,7 @@ void GameManager::StartTutorial() {
     tutorialStep = 1;
     tutorialContainer->SetActive(true);
     // The tutorial counts as the first game of the process: no advertisement at the next one.
-    StaticData::gameHasStarted = true;
+    Session().gameHasStarted = true;
     GenerateGrid();
     WriteTutorialPosition(1);
     LoadGame();
@@ -107,10 +107,7 @@ void GameManager::NextTutorialPhase() {
 }
 
 void GameManager::EndTutorial() {
-    PrefsStore::DeleteKey("currentGame");
-    PrefsStore::SetInt("tutorial", 1);
-    // Killed right after its end, the next launch must not play the tutorial again.
-    PrefsStore::Flush();
+    StoredData::MarkTutorialDone();
     StartSequence(EndingTutorial());
 }
 

@@ -4,10 +4,10 @@
 
 #include "Content.h"
 #include "DeviceLanguage.h"
+#include "GameSession.h"
 #include "LanguageTable.h"
 #include "Log.h"
 #include "Scene.h"
-#include "StaticData.h"
 
 namespace {
 constexpr const char* kTablePath = "texts/languages.json";
@@ -70,7 +70,7 @@ void LanguageManager::OnCreate() {
         UseEnglish(*this);
         return;
     }
-    const LanguageTexts& language = ChooseLanguage(table, DeviceLocale::Get(), StaticData::isMalay);
+    const LanguageTexts& language = ChooseLanguage(table, DeviceLocale::Get(), Session().isMalay);
     languageTag = language.tag;
     std::pair<std::string*, const char*> strings[] = {
         {&previousBest, "previousBest"},

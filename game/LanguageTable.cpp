@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Content.h"
+#include "GameSession.h"
 #include "Json.h"
 #include "Settings.h"
 
@@ -52,14 +53,13 @@ const LanguageTexts& ChooseLanguage(const std::vector<LanguageTexts>& table, con
 }
 
 const std::vector<LanguageTexts>& ShippedLanguageTable() {
-    static std::vector<LanguageTexts> table;
-    static std::optional<std::string> readFrom;
-    if (readFrom != Settings::contentDir()) {
+    LanguageTableCache& cache = Session().languages;
+    if (cache.readFrom != Settings::contentDir()) {
         std::string json;
-        table = Content::ReadAll("texts/languages.json", json) ? ReadLanguageTable(json) : std::vector<LanguageTexts>{};
-        readFrom = Settings::contentDir();
+        cache.table = Content::ReadAll("texts/languages.json", json) ? ReadLanguageTable(json) : std::vector<LanguageTexts>{};
+        cache.readFrom = Settings::contentDir();
     }
-    return table;
+    return cache.table;
 }
 
 std::string LanguageFontFor(const DeviceLanguage& device, bool isMalay) {

@@ -4,6 +4,7 @@
 // component so that the choice of a language can be checked without a scene.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,12 @@ struct LanguageTexts {
 
 // Reads the table; an empty list when the text is not a table with at least the English texts.
 std::vector<LanguageTexts> ReadLanguageTable(std::string_view json);
+
+// The shipped table as last read, and the content folder it was read from.
+struct LanguageTableCache {
+    std::vector<LanguageTexts> table;
+    std::optional<std::string> readFrom;
+};
 
 // The shipped table (content/texts/languages.json), read once per content folder: the title and the
 // game scene both look at it each time they load. Empty when it cannot be read.

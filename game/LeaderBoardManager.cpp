@@ -2,18 +2,16 @@
 
 #include <optional>
 
-#include "GameManager.h"
+#include "GameSession.h"
 #include "Http.h"
 #include "Json.h"
 #include "Log.h"
-#include "PrefsStore.h"
-#include "ScoreManager.h"
 #include "ScoreSubmission.h"
 #include "Settings.h"
+#include "StoredData.h"
 
 namespace {
 
-constexpr const char* kPlayerIdKey = "pid";
 // Ids go into every request's address; a server's ids are far shorter than this.
 constexpr std::size_t kMaxPlayerIdLength = 64;
 
@@ -43,17 +41,17 @@ std::optional<int> ReportedValue(const Json* value) {
 
 }  // namespace
 
-bool ScoreSubmission::Start(int score, bool isAllTime, GameManager* gm) {
+bool ScoreSubmission::Start(int score, bool isAllTime) {
     LeaderBoardManager* board = LeaderBoardManager::instance;
     if (!board || board->destroyed()) return false;
-    board->StartSubmission(score, isAllTime, gm);
+    board->StartSubmission(score, isAllTime);
     return true;
 }
 
 void LeaderBoardManager::OnCreate() {
     if (!ClaimInstance()) return;
-    if (PrefsStore::HasKey(kPlayerIdKey)) {
-        player_id = PrefsStore::GetString(kPlayerIdKey);
+    if (std::optional<std::string> storedId = StoredData::PlayerId()) {
+        player_id = std::move(*storedId);
         if (player_id.size() > kMaxPlayerIdLength) {
             Log::Info("score server: the stored player id is longer than 64 characters; it is not sent");
             player_id.clear();
@@ -61,16 +59,15 @@ void LeaderBoardManager::OnCreate() {
     }
     // With a record the server only needs to report the standing; without one this is the very
     // first launch, which reports 0 to be given a player id.
-    const int startupScore = PrefsStore::HasKey("scores") ? -1 : 0;
-    StartSubmission(startupScore, true, nullptr);
-    ScoreManager::LoadScores();
+    const int startupScore = StoredData::HasScoresRecord() ? -1 : 0;
+    StartSubmission(startupScore, true);
 }
 
-void LeaderBoardManager::StartSubmission(int score, bool isAllTime, GameManager* gm) {
-    StartSequence(SendingHighScore(score, isAllTime, gm ? gm->refAs<GameManager>() : Ref<GameManager>()));
+void LeaderBoardManager::StartSubmission(int score, bool isAllTime) {
+    StartSequence(SendingHighScore(score, isAllTime));
 }
 
-Sequence LeaderBoardManager::SendingHighScore(int score, bool isAllTime, Ref<GameManager> gm) {
+Sequence LeaderBoardManager::SendingHighScore(int score, bool isAllTime) {
     while (uploadingData) co_await Wait(2);
     uploadingData = true;
 
@@ -85,7 +82,6 @@ Sequence LeaderBoardManager::SendingHighScore(int score, bool isAllTime, Ref<Gam
         HandleAnswer(request->body());
 
     uploadingData = false;
-    if (GameManager* controller = gm.get()) controller->SetStatText();
 }
 
 std::string LeaderBoardManager::RequestUrl(int score, bool isAllTime) const {
@@ -111,7 +107,7 @@ void LeaderBoardManager::HandleAnswer(const std::string& body) {
             Log::Info("score server: the answer's player id is longer than 64 characters; ignored");
         } else {
             player_id = std::move(text);
-            PrefsStore::SetString(kPlayerIdKey, player_id);
+            StoredData::StorePlayerId(player_id);
         }
     }
 
@@ -122,5 +118,5 @@ void LeaderBoardManager::HandleAnswer(const std::string& body) {
     standing.allTimeTop = ReportedValue(JsonRead::Member(allTime, "t"));
     standing.monthlyRank = ReportedValue(JsonRead::Member(monthly, "r"));
     standing.monthlyTop = ReportedValue(JsonRead::Member(monthly, "t"));
-    ScoreManager::TakeStanding(standing);
+    Session().scores.TakeStanding(standing);
 }

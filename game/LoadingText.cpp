@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "StaticData.h"
+#include "GameSession.h"
 
 std::string LoadingTextFor(const DeviceLanguage& device) {
     struct Entry {
@@ -34,6 +34,6 @@ std::string LoadingTextFor(const DeviceLanguage& device) {
     for (const Entry& entry : kTexts)
         if (device.language == entry.language) return std::string(entry.text);
     // Nothing recognises a Malay device yet; the flag is there for when something does.
-    if (StaticData::isMalay) return "Memuatkan...";
+    if (Session().isMalay) return "Memuatkan...";
     return "Loading...";
 }

@@ -1,9 +1,9 @@
 #include "MusicManager.h"
 
+#include "GameSession.h"
 #include "Json.h"
 #include "Random.h"
 #include "Scene.h"
-#include "StaticData.h"
 #include "Trace.h"
 
 void MusicManager::OnCreate() {
@@ -26,7 +26,7 @@ void MusicManager::OnStart() {
 }
 
 void MusicManager::PlayMusic() {
-    if (!StaticData::hasMusic || clips.empty()) return;
+    if (!Session().hasMusic || clips.empty()) return;
     co.Stop();
     const std::string& song = clips[static_cast<std::size_t>(currentClip)];
     AS->SetClip(song);

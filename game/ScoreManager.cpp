@@ -5,16 +5,19 @@
 
 #include "Board.h"
 #include "Log.h"
-#include "PrefsStore.h"
-#include "ScoreSubmission.h"
+#include "StoredData.h"
 
 namespace {
-
-constexpr const char* kScoresKey = "scores";
 
 std::string DateText(const LocalDateTime& date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+std::string MonthText(int year, int month) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d", year, month);
     return text;
 }
 
@@ -29,15 +32,17 @@ void ReadBestInto(int& best, const Json* value) {
     best = score > kMaxScore ? 0 : score;
 }
 
-// One dated period (daily, weekly, monthly): takes the score when it beats the period's best.
-void RecordPeriod(Json& record, const char* key, const std::string& date, int score, int& best, bool& beaten) {
-    if (best >= score) return;
+// One dated period (daily, weekly, monthly): takes the score when it beats the period's best, and
+// says whether it did.
+bool RecordPeriod(Json& record, const char* key, const std::string& date, int score, int& best, bool& beaten) {
+    if (best >= score) return false;
     beaten = best != 0;
     Json& period = record[key];
     if (!period.is_object()) period = Json::object();  // absent, null or damaged: start it afresh
     period["score"] = std::to_string(score);
     period["date"] = date;
     best = score;
+    return true;
 }
 
 // One reported standing value: into its field and, as a decimal string, into the record's period
@@ -64,46 +69,110 @@ int ScoreManager::WeekOfYear(const LocalDateTime& date) {
     return WeekOfYear(LocalDateTime{date.year - 1, 12, 31});
 }
 
-void ScoreManager::LoadScores() {
-    const LocalDateTime now = LocalClock::Now();
-    currentMonth = now.month;
-    currentWeek = WeekOfYear(now);
-    today = DateText(now);
+int ScoreManager::WeekYear(const LocalDateTime& date) {
+    // Week 52 or 53 in the first days of January is the last week of the year before.
+    return date.month == 1 && WeekOfYear(date) >= 52 ? date.year - 1 : date.year;
+}
 
+void ScoreManager::SetPeriods(const LocalDateTime& now) {
+    today = DateText(now);
+    currentWeek = WeekOfYear(now);
+    currentWeekYear = WeekYear(now);
+    currentMonth = now.month;
+    currentYear = now.year;
+}
+
+void ScoreManager::FollowClock(const LocalDateTime& now) {
+    // A book whose bests were never loaded has no periods of its own yet to turn.
+    if (today.empty()) {
+        SetPeriods(now);
+        return;
+    }
+    const std::string day = today;
+    const int week = currentWeek, weekYear = currentWeekYear, month = currentMonth, year = currentYear;
+    SetPeriods(now);
+    bool turned = false;
+    if (today != day) {
+        bestDailyScore = 0;
+        turned = true;
+    }
+    if (currentWeek != week || currentWeekYear != weekYear) {
+        bestWeeklyScore = 0;
+        turned = true;
+    }
+    if (currentMonth != month || currentYear != year) {
+        bestMonthlyScore = monthlyRank = monthlyTop = 0;
+        turned = true;
+    }
+    if (turned) Changed();
+}
+
+void ScoreManager::LoadScores() {
+    SetPeriods(LocalClock::Now());
     const std::optional<Json> record = ReadRecord();
-    if (!record) return;
+    if (!record) {
+        Changed();
+        return;
+    }
 
     const Json* allTime = JsonRead::Member(*record, "alltime");
     const Json* daily = JsonRead::Member(*record, "daily");
     const Json* weekly = JsonRead::Member(*record, "weekly");
     const Json* monthly = JsonRead::Member(*record, "monthly");
 
+    // A week or month member with no year known is taken for this year's, until a game rewrites it.
+    const Json years = JsonRead::Parse(StoredData::PeriodYears().value_or(""));
+    const auto ofYear = [&years](const char* period, int year) {
+        const Json* stored = JsonRead::Member(years, period);
+        return !stored || JsonRead::Int(stored) == year;
+    };
+    const bool thisWeek = ofYear("weekly", currentWeekYear);
+    const bool thisMonth = ofYear("monthly", currentYear);
+
     ReadBestInto(bestAllTimeScore, allTime);
     if (const Json* date = JsonRead::Member(daily, "date"); date && JsonRead::Text(date) == today)
         ReadBestInto(bestDailyScore, JsonRead::Member(daily, "score"));
-    if (const Json* date = JsonRead::Member(weekly, "date"); date && JsonRead::Int(date) == currentWeek)
+    if (const Json* date = JsonRead::Member(weekly, "date"); date && JsonRead::Int(date) == currentWeek && thisWeek)
         ReadBestInto(bestWeeklyScore, JsonRead::Member(weekly, "score"));
-    if (const Json* date = JsonRead::Member(monthly, "date"); date && JsonRead::Int(date) == currentMonth)
-        ReadBestInto(bestMonthlyScore, JsonRead::Member(monthly, "score"));
+    const Json* monthDate = JsonRead::Member(monthly, "date");
+    const bool monthlyIsCurrent = monthDate && JsonRead::Int(monthDate) == currentMonth && thisMonth;
+    if (monthlyIsCurrent) ReadBestInto(bestMonthlyScore, JsonRead::Member(monthly, "score"));
 
     ReadInto(allTimeRank, JsonRead::Member(allTime, "rank"));
     ReadInto(allTimeTop, JsonRead::Member(allTime, "top"));
-    ReadInto(monthlyRank, JsonRead::Member(monthly, "rank"));
-    ReadInto(monthlyTop, JsonRead::Member(monthly, "top"));
+    // A monthly rank belongs to its month; one stored before any monthly best has no month known
+    // and is taken for this month's.
+    if (!monthDate || monthlyIsCurrent) {
+        ReadInto(monthlyRank, JsonRead::Member(monthly, "rank"));
+        ReadInto(monthlyTop, JsonRead::Member(monthly, "top"));
+    }
+    // The last standing kept on its own outlives an "alltime" that became a plain best.
+    const Json standing = JsonRead::Parse(StoredData::Standing().value_or(""));
+    if (standing.is_object()) {
+        ReadInto(allTimeRank, JsonRead::Member(standing, "alltimeRank"));
+        ReadInto(allTimeTop, JsonRead::Member(standing, "alltimeTop"));
+        const Json* month = JsonRead::Member(standing, "month");
+        if (month && JsonRead::Text(month) == MonthText(currentYear, currentMonth)) {
+            ReadInto(monthlyRank, JsonRead::Member(standing, "monthlyRank"));
+            ReadInto(monthlyTop, JsonRead::Member(standing, "monthlyTop"));
+        }
+    }
+    Changed();
 }
 
-void ScoreManager::SaveNewScore(int score, GameManager* gm) {
+void ScoreManager::SaveNewScore(int score) {
     isBestDailyScore = isBestWeeklyScore = isBestMonthlyScore = isBestAlltimeScore = false;
-
-    if (bestMonthlyScore < score && !ScoreSubmission::Start(score, bestAllTimeScore < score, gm))
-        Log::Info("scores: no score submission component; the new best is not sent");
+    Json years = JsonRead::Parse(StoredData::PeriodYears().value_or(""));
+    if (!years.is_object()) years = Json::object();
 
     Json record;
     if (std::optional<Json> stored = ReadRecord()) {
         record = std::move(*stored);
         RecordPeriod(record, "daily", today, score, bestDailyScore, isBestDailyScore);
-        RecordPeriod(record, "weekly", std::to_string(currentWeek), score, bestWeeklyScore, isBestWeeklyScore);
-        RecordPeriod(record, "monthly", std::to_string(currentMonth), score, bestMonthlyScore, isBestMonthlyScore);
+        if (RecordPeriod(record, "weekly", std::to_string(currentWeek), score, bestWeeklyScore, isBestWeeklyScore))
+            years["weekly"] = currentWeekYear;
+        if (RecordPeriod(record, "monthly", std::to_string(currentMonth), score, bestMonthlyScore, isBestMonthlyScore))
+            years["monthly"] = currentYear;
         if (bestAllTimeScore < score) {
             isBestAlltimeScore = bestAllTimeScore != 0;
             record["alltime"] = std::to_string(score);
@@ -117,8 +186,12 @@ void ScoreManager::SaveNewScore(int score, GameManager* gm) {
         record["weekly"] = {{"score", scoreText}, {"date", std::to_string(currentWeek)}};
         record["monthly"] = {{"score", scoreText}, {"date", std::to_string(currentMonth)}};
         bestAllTimeScore = bestDailyScore = bestWeeklyScore = bestMonthlyScore = score;
+        years["weekly"] = currentWeekYear;
+        years["monthly"] = currentYear;
     }
+    StoredData::KeepPeriodYears(years.dump());
     WriteRecord(record);
+    Changed();
 }
 
 void ScoreManager::AdoptOldBest(int oldBest) {
@@ -126,6 +199,7 @@ void ScoreManager::AdoptOldBest(int oldBest) {
     if (!record) {
         bestAllTimeScore = oldBest;
         WriteRecord(Json{{"alltime", oldBest}});
+        Changed();
         return;
     }
     // Newer period bests and standings stay; an "alltime" that holds only ranks has no best.
@@ -136,20 +210,46 @@ void ScoreManager::AdoptOldBest(int oldBest) {
         (*record)["alltime"] = oldBest;
         WriteRecord(*record);
     }
+    Changed();
 }
 
 void ScoreManager::TakeStanding(const ReportedStanding& standing) {
+    // A monthly rank is this month's.
+    FollowClock(LocalClock::Now());
     Json record = ReadRecord().value_or(Json::object());
     TakeStandingValue(standing.allTimeRank, allTimeRank, record, "alltime", "rank");
     TakeStandingValue(standing.allTimeTop, allTimeTop, record, "alltime", "top");
     TakeStandingValue(standing.monthlyRank, monthlyRank, record, "monthly", "rank");
     TakeStandingValue(standing.monthlyTop, monthlyTop, record, "monthly", "top");
+    StoreStanding();
     WriteRecord(record);
+    Changed();
+}
+
+void ScoreManager::StoreStanding() const {
+    Json standing = Json::object();
+    standing["alltimeRank"] = allTimeRank;
+    standing["alltimeTop"] = allTimeTop;
+    standing["monthlyRank"] = monthlyRank;
+    standing["monthlyTop"] = monthlyTop;
+    standing["month"] = MonthText(currentYear, currentMonth);
+    StoredData::KeepStanding(standing.dump());
+}
+
+void ScoreManager::Watch(Ref<Component> watcher, std::function<void()> onChange) {
+    watchers_.push_back({std::move(watcher), std::move(onChange)});
+}
+
+void ScoreManager::Changed() {
+    // A watcher gone with its scene leaves.
+    std::erase_if(watchers_, [](const Watcher& w) { return !w.component; });
+    for (const Watcher& w : watchers_) w.onChange();
 }
 
 std::optional<Json> ScoreManager::ReadRecord() {
-    if (!PrefsStore::HasKey(kScoresKey)) return std::nullopt;
-    Json record = JsonRead::Parse(PrefsStore::GetString(kScoresKey));
+    const std::optional<std::string> text = StoredData::ScoresRecord();
+    if (!text) return std::nullopt;
+    Json record = JsonRead::Parse(*text);
     if (record.is_discarded() || !record.is_object()) {
         Log::Info("scores: the stored \"scores\" record is not a JSON object; it is treated as absent");
         return std::nullopt;
@@ -158,15 +258,5 @@ std::optional<Json> ScoreManager::ReadRecord() {
 }
 
 void ScoreManager::WriteRecord(const Json& record) {
-    PrefsStore::SetString(kScoresKey, record.dump(-1, ' ', false, Json::error_handler_t::replace));
-    // Flushed at once: a crash right after a game must not lose its bests.
-    PrefsStore::Flush();
-}
-
-void ScoreManager::Reset() {
-    bestAllTimeScore = bestDailyScore = bestWeeklyScore = bestMonthlyScore = 0;
-    currentMonth = currentWeek = 0;
-    today.clear();
-    allTimeRank = allTimeTop = monthlyRank = monthlyTop = 0;
-    isBestDailyScore = isBestWeeklyScore = isBestMonthlyScore = isBestAlltimeScore = false;
+    StoredData::StoreScoresRecord(record.dump(-1, ' ', false, Json::error_handler_t::replace));
 }

@@ -1,11 +1,8 @@
 #pragma once
-// How the scores start sending a new best to the score server without depending on the
-// component that sends it.
-
-class GameManager;
+// How the game over sends a finished game's score to the score server without depending on the
+// component that sends it. The answer's standing goes to the score book.
 
 namespace ScoreSubmission {
-// Starts sending a finished game's score; gm, when it still exists once the answer is in, gets
-// its statistics texts set (gm may be null). False when the process has no sender.
-bool Start(int score, bool isAllTime, GameManager* gm);
+// Starts sending a finished game's score. False when the process has no sender.
+bool Start(int score, bool isAllTime);
 }  // namespace ScoreSubmission

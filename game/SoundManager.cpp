@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "GameSession.h"
 #include "Json.h"
 #include "Random.h"
 #include "Scene.h"
-#include "StaticData.h"
 #include "Trace.h"
 
 namespace {
@@ -59,9 +59,9 @@ void SoundManager::PlaySound(std::string_view sound, float volume) {
     if (Trace::enabled()) {
         // Volumes are tenths; rounding keeps the float's binary noise (0.800000011920929) out of the trace.
         const double shownVolume = std::round(static_cast<double>(volume) * 1000) / 1000;
-        Trace::Emit("sound", {{"name", sound}, {"volume", shownVolume}, {"played", StaticData::hasSound}});
+        Trace::Emit("sound", {{"name", sound}, {"volume", shownVolume}, {"played", Session().hasSound}});
     }
-    if (!StaticData::hasSound) return;
+    if (!Session().hasSound) return;
     if (AS.empty()) CreateChannels();
     AudioChannel& channel = *AS[static_cast<std::size_t>(indexAS)];
     // A name without a clip replays whatever this channel last held.

@@ -4,13 +4,13 @@
 
 #include "BlockFlight.h"
 #include "DeviceLanguage.h"
+#include "GameSession.h"
 #include "LanguageManager.h"
 #include "LanguageTable.h"
 #include "LoadingText.h"
-#include "PrefsStore.h"
 #include "Scene.h"
 #include "SoundManager.h"
-#include "StaticData.h"
+#include "StoredData.h"
 #include "Time.h"
 
 SceneObject& StartScene::Need(const std::string& name) {
@@ -79,9 +79,9 @@ void StartScene::OnStart() {
     const DeviceLanguage device = DeviceLocale::Get();
     loadingText->AddText().SetText(LoadingTextFor(device));
     // The loading text reads in the device's script, so every label here takes that language's font.
-    if (const std::string font = LanguageFontFor(device, StaticData::isMalay); !font.empty())
+    if (const std::string font = LanguageFontFor(device, Session().isMalay); !font.empty())
         DrawEveryLabelIn(*gameObject().scene(), font);
-    if (PrefsStore::HasKey("tutorial")) StartSequence(ShowMainMenu());
+    if (StoredData::TutorialDone()) StartSequence(ShowMainMenu());
     else StartSequence(LaunchMainScene(false));
 }
 

@@ -1,5 +1,6 @@
 #include "AdManager.h"
 
+#include "GameSession.h"
 #include "OrvoManager.h"
 
 void AdManager::OnCreate() {
@@ -35,7 +36,7 @@ void AdManager::OnRewardedClosed(const std::string&) {
 void AdManager::ShowGDPRConsent(const std::string&) {}
 
 void AdManager::OnRewardedFinished(bool status) {
-    if (OrvoManager::onRewardedCompleted) OrvoManager::onRewardedCompleted(status);
+    if (const RewardedCallback& callback = Session().host.onRewardedCompleted) callback(status);
 }
 
 void AdManager::RewardedStarted() {

@@ -4,6 +4,7 @@
 
 #include "AdManager.h"
 #include "Analytics.h"
+#include "GameSession.h"
 #include "HostBridge.h"
 #include "Log.h"
 #include "SafeAreaReply.h"
@@ -16,26 +17,29 @@ constexpr float kBannerDesignHeight = 1920;
 }  // namespace
 
 void OrvoManager::Initialize() {
-    if (isInitialized) return;
-    isInitialized = true;
+    HostLink& link = Session().host;
+    if (link.isInitialized) return;
+    link.isInitialized = true;
     SceneManager::active().CreateObject("").AddComponent<AdManager>();
     SceneManager::active().CreateObject("").AddComponent<Analytics>();
-    orvoManager = HostBridge::CreateObject("games.orvo.android.OrvoManager");
+    link.orvoManager = HostBridge::CreateObject("games.orvo.android.OrvoManager");
 }
 
 int OrvoManager::HostObjectFor(const char* method) {
-    if (orvoManager == 0) Log::Info(std::string("host: ") + method + " before the host object exists");
-    return orvoManager;
+    const int host = Session().host.orvoManager;
+    if (host == 0) Log::Info(std::string("host: ") + method + " before the host object exists");
+    return host;
 }
 
 void OrvoManager::ShowInterstitial() {
-    if (orvoManager != 0) HostBridge::Call(orvoManager, "ShowInterstitial");
+    if (const int host = Session().host.orvoManager) HostBridge::Call(host, "ShowInterstitial");
 }
 
-void OrvoManager::PlayRewarded(OnRewardedCompleted callback) {
-    onRewardedCompleted = std::move(callback);
+void OrvoManager::PlayRewarded(RewardedCallback callback) {
+    HostLink& link = Session().host;
+    link.onRewardedCompleted = std::move(callback);
     if (AdManager::instance) AdManager::instance->RewardedStarted();
-    if (orvoManager != 0) HostBridge::Call(orvoManager, "ShowRewarded");
+    if (link.orvoManager != 0) HostBridge::Call(link.orvoManager, "ShowRewarded");
 }
 
 bool OrvoManager::RewardedPlaying() { return AdManager::instance && AdManager::instance->RewardedIsPlaying(); }

@@ -1,31 +1,35 @@
 #pragma once
 // The game's way to the native host application's services: advertisements, banners, analytics
 // events and user properties, purchase reports, deferred app links, in-app review, vibration,
-// connectivity, safe-area insets and remote configuration. Process-wide; only static members.
-// The host answers later through messages to the receivers AdManager and Analytics.
+// connectivity, safe-area insets and remote configuration. A facade of static calls; what it
+// keeps for the process (HostLink) is in the game session. The host answers later through
+// messages to the receivers AdManager and Analytics.
 
 #include <functional>
 #include <string>
 
 #include "Device.h"
 
+using RewardedCallback = std::function<void(bool success)>;
+
+// What the bridge keeps for the process.
+struct HostLink {
+    bool isInitialized = false;
+    // Handle of the host object; 0 while there is none.
+    int orvoManager = 0;
+    // The callback of the latest PlayRewarded.
+    RewardedCallback onRewardedCompleted;
+};
+
 class OrvoManager {
 public:
-    using OnRewardedCompleted = std::function<void(bool success)>;
-
-    static inline bool isInitialized = false;
-    // Handle of the host object; 0 while there is none.
-    static inline int orvoManager = 0;
-    // The callback of the latest PlayRewarded.
-    static inline OnRewardedCompleted onRewardedCompleted;
-
     // Creates the receivers and the host object once per process; later calls do nothing.
     static void Initialize();
 
     // Advertisements. The game neither waits nor pauses for an interstitial.
     static void ShowInterstitial();
     // The outcome arrives later, as callback(true) when the player watched it to the end.
-    static void PlayRewarded(OnRewardedCompleted callback);
+    static void PlayRewarded(RewardedCallback callback);
     static bool RewardedPlaying();
     static bool RewardedAvailable();
     static void ShowBanner();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each on its seed corpus in tests/fuzz/corpus/TARGET/.
-#   scripts/fuzz.sh --ci [TARGET...]     each target for a fixed number of runs (scripts/test.sh)
+#   scripts/fuzz.sh --ci [TARGET...]     each target for 12 s, FUZZ_CI_SECONDS to change (scripts/test.sh)
 #   scripts/fuzz.sh --long [TARGET...]   each target for 10 minutes (FUZZ_SECONDS overrides), the
 #                                        inputs it finds kept in build-fuzz/corpus/TARGET/
 # A finding stops the run with the input saved and a sanitizer report or failed check on stderr.
@@ -45,18 +45,20 @@ replay() {  # target
     || { cat "$scratch/$1.replay.log"; echo "fuzz $1: a regression input fails again" >&2; return 1; }
 }
 
-# Runs per target in CI: the game scene's start makes a saved game far slower to try than a text.
-ci_runs() { [ "$1" = saved_game ] && echo 600 || echo 10000; }
+# Each target's time in CI, the same for all: a target whose inputs are slow to try (a saved game
+# starts the game scene, a host message a fresh engine) gets fewer runs, not more time.
+ci_seconds=${FUZZ_CI_SECONDS:-12}
 
 mode=${1:---ci}
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] && targets=("$@")
 case "$mode" in
   --ci)
-    # Fixed run counts and seed keep the CI time steady. Only a finding prints the whole log.
+    # A time budget per target and a fixed seed keep the CI time steady. Only a finding prints the
+    # whole log.
     for target in "${targets[@]}"; do
       replay "$target"
-      if run "$target" "$scratch/$target" -runs="$(ci_runs "$target")" -seed=1 > "$scratch/$target.log" 2>&1; then
+      if run "$target" "$scratch/$target" -max_total_time="$ci_seconds" -seed=1 > "$scratch/$target.log" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$target.log" | sed "s/^/fuzz $target: /"
       else
         cat "$scratch/$target.log"

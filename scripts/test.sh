@@ -32,4 +32,4 @@ scripts/build.sh sanitize
 require_jni_tests build-asan
 (cd build-asan && ctest --output-on-failure -j "$jobs")
 python3 tools/crash_soak.py --runs 30 --binary build/zelto
-scripts/fuzz.sh --ci  # the fuzz targets, a fixed number of runs each (build-fuzz/)
+scripts/fuzz.sh --ci  # the fuzz targets, 12 seconds each (build-fuzz/)

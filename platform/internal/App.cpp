@@ -23,6 +23,8 @@
 #include "PrefsStore.h"
 #include "Random.h"
 #include "SceneHost.h"
+#include "SceneLoader.h"
+#include "SceneStage.h"
 #include "ScriptDriver.h"
 #include "Settings.h"
 #include "Time.h"
@@ -108,6 +110,9 @@ bool Application::Start(std::string& error) {
     if (!options_.caFile.empty()) Settings::SetCaBundle(options_.caFile);
     httpLimits.caBundle = Settings::caBundle();
     InstallBackends(options_.headless ? HeadlessBackends() : DeviceBackends(), httpLimits);
+    // A scene the game cannot read would leave a blank screen for ever: better not to start.
+    for (const std::string& scene : SceneStage::sceneList())
+        if (!SceneLoader::CheckFile(scene, error)) return false;
     if (options_.safeInsets) Screen::SetFixedInsets(*options_.safeInsets);
     if (!PrefsStore::Open(dataDir)) {
         error = "cannot keep the game's data in '" + dataDir + "'";
@@ -136,6 +141,15 @@ bool Application::OpenWindow(std::string& error) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    // With no display SDL falls back to a driver that shows nothing; a window nobody can see is no
+    // window, unless that driver was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "no display to open a window on (the video system fell back to '" + driver +
+                "'); --headless runs without one";
         return false;
     }
     window_ = SDL_CreateWindow("Zelto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -246,7 +260,7 @@ void Application::Quit() {
     Fonts::CloseAll();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    // A sound system that found no device is still up (see Audio::OpenDevice): the process's end
+    // A sound system that found no device is still up (see OpenSdlMixerAudio): the process's end
     // takes it down without waiting for its device watcher.
     SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32{SDL_INIT_AUDIO});
 }

@@ -1,12 +1,23 @@
 #pragma once
-// The engine's half of audio: opening and closing the sound device for the whole process.
+// The engine's half of audio: the backend behind the channels, chosen once at start (Backends.cpp):
+// the mixer of a sound device (SdlMixerAudio.h) or silence (SilentAudio.h).
+
+#include <memory>
+#include <string>
 
 #include "Audio.h"
 
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual std::unique_ptr<AudioChannel> CreateChannel(bool music) = 0;
+    // Decodes an effect ahead of its first play.
+    virtual void Preload(const std::string& clip) = 0;
+};
+
 namespace Audio {
-// Opens the sound device, or says in one log line that the game plays silently.
-void OpenDevice();
-// Silent channels from now on, whatever the machine has.
-void OpenSilent();
+// Closes the backend in use (its channels carry on silently), then opens the next with `open`.
+void Open(std::unique_ptr<AudioBackend> (*open)());
+// Back to silence; clip lengths are read again from their files.
 void Close();
 }  // namespace Audio

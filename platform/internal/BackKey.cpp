@@ -1,5 +1,6 @@
 #include "BackKey.h"
 
+#include "EngineContext.h"
 #include "SceneStage.h"
 #include "Trace.h"
 
@@ -10,8 +11,7 @@ struct BackKeyState {
 };
 
 BackKeyState& backKey() {
-    static BackKeyState s;
-    return s;
+    return EngineContext::Current().Get<BackKeyState>();
 }
 }  // namespace
 

@@ -5,7 +5,9 @@
 #include "CurlHttpClient.h"
 #include "HostTransport.h"
 #include "RecordingHostTransport.h"
+#include "SdlMixerAudio.h"
 #include "SettledHttpClient.h"
+#include "SilentAudio.h"
 #include "AudioEngine.h"
 #include "HttpEngine.h"
 
@@ -27,7 +29,7 @@ constexpr auto kDeviceHostTransport = MakeRecordingHostTransport;
 
 const Backends& DeviceBackends() {
     static const Backends device{
-        .openAudio = Audio::OpenDevice,
+        .openAudio = OpenSdlMixerAudio,
         .openUrl = Device::OpenUrlWithSystem,
         .writeLog = kDeviceLog,
         .safeArea = Screen::WholeScreen,
@@ -39,7 +41,7 @@ const Backends& DeviceBackends() {
 
 const Backends& HeadlessBackends() {
     static const Backends headless{
-        .openAudio = Audio::OpenSilent,
+        .openAudio = MakeSilentAudio,
         .openUrl = Device::OpenNoUrl,
         .writeLog = Log::WriteToStandardError,
         .safeArea = Screen::WholeScreen,
@@ -55,5 +57,5 @@ void InstallBackends(const Backends& backends, const HttpLimits& httpLimits) {
     Screen::SetSafeAreaSource(backends.safeArea);
     HostBridge::SetTransport(backends.makeHostTransport());
     Http::SetClient(backends.makeHttpClient(httpLimits));
-    backends.openAudio();
+    Audio::Open(backends.openAudio);
 }

@@ -11,10 +11,11 @@
 #include "SafeArea.h"
 #include "HttpEngine.h"
 
+class AudioBackend;
 class HostTransport;
 
 struct Backends {
-    void (*openAudio)();
+    std::unique_ptr<AudioBackend> (*openAudio)();
     Device::UrlOpener openUrl;
     Log::Writer writeLog;
     Screen::SafeAreaSource safeArea;

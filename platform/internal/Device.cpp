@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EngineContext.h"
 #include "SafeArea.h"
 #include "ScreenEngine.h"
 
@@ -14,8 +15,7 @@ struct ScreenState {
 };
 
 ScreenState& screen() {
-    static ScreenState s;
-    return s;
+    return EngineContext::Current().Get<ScreenState>();
 }
 }  // namespace
 

@@ -1,16 +1,19 @@
 #include "DeviceLanguage.h"
 
-#include <SDL.h>
-
 #include <cctype>
 #include <optional>
 #include <string_view>
 
-#include "Log.h"
+#include "EngineContext.h"
 #include "DeviceLanguageEngine.h"
+#include "SdlDeviceLanguage.h"
 
 namespace {
-std::optional<std::string> overrideTag;
+struct LanguageOverride {
+    std::optional<std::string> tag;
+};
+
+std::optional<std::string>& overrideTag() { return EngineContext::Current().Get<LanguageOverride>().tag; }
 
 bool AllLetters(std::string_view s) {
     for (char c : s)
@@ -41,36 +44,17 @@ std::string TitleCase(std::string_view s) {
     if (!out.empty()) out[0] = char(std::toupper(static_cast<unsigned char>(out[0])));
     return out;
 }
-
-// The device's first preferred locale as a tag ("pt-BR", "zh_Hant-TW"); empty when it has none.
-std::string SystemTag() {
-    // SDL keeps the last error of any call; clear it so a failure here reports its own reason.
-    SDL_ClearError();
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (!locales) {
-        const std::string reason = SDL_GetError();
-        Log::Info("device language: none reported" + (reason.empty() ? "" : " (" + reason + ")"));
-        return "";
-    }
-    std::string tag;
-    if (locales[0].language) {
-        tag = locales[0].language;
-        if (locales[0].country) tag += std::string("-") + locales[0].country;
-    }
-    SDL_free(locales);
-    return tag;
-}
 }  // namespace
 
 namespace DeviceLocale {
-DeviceLanguage Get() { return FromTag(overrideTag ? *overrideTag : SystemTag()); }
+DeviceLanguage Get() { return FromTag(overrideTag() ? *overrideTag() : SdlPreferredLanguageTag()); }
 
 // An empty tag gives the choice back to the device.
 void Override(const std::string& tag) {
     if (tag.empty())
-        overrideTag.reset();
+        overrideTag().reset();
     else
-        overrideTag = tag;
+        overrideTag() = tag;
 }
 
 DeviceLanguage FromTag(const std::string& tag) {

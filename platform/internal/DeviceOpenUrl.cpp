@@ -3,19 +3,24 @@
 #include <SDL.h>
 
 #include "Device.h"
+#include "EngineContext.h"
 #include "Log.h"
 #include "Trace.h"
 
 namespace {
-Device::UrlOpener opener = Device::OpenUrlWithSystem;
-}
+struct UrlOpenerChoice {
+    Device::UrlOpener opener = Device::OpenUrlWithSystem;
+};
+
+Device::UrlOpener& opener() { return EngineContext::Current().Get<UrlOpenerChoice>().opener; }
+}  // namespace
 
 namespace Device {
-void SetUrlOpener(UrlOpener next) { opener = next; }
+void SetUrlOpener(UrlOpener next) { opener() = next; }
 
 void OpenURL(const std::string& url) {
     if (Trace::enabled()) Trace::Emit("open-url", {{"url", url}});
-    opener(url);
+    opener()(url);
 }
 
 void OpenUrlWithSystem(const std::string& url) {

@@ -1,17 +1,22 @@
 #include "Driver.h"
+#include "EngineContext.h"
 
 namespace {
-DriverProbe* current = nullptr;
-}
+struct RegisteredProbe {
+    DriverProbe* probe = nullptr;
+};
+
+DriverProbe*& registered() { return EngineContext::Current().Get<RegisteredProbe>().probe; }
+}  // namespace
 
 namespace Driver {
-void SetProbe(DriverProbe* probe) { current = probe; }
+void SetProbe(DriverProbe* probe) { registered() = probe; }
 
 // Only the probe that is registered may clear itself: a controller of a newer scene may already
 // have taken its place when an older one goes away.
 void ClearProbe(DriverProbe* probe) {
-    if (current == probe) current = nullptr;
+    if (registered() == probe) registered() = nullptr;
 }
 
-DriverProbe* probe() { return current; }
+DriverProbe* probe() { return registered(); }
 }  // namespace Driver

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "ContentRWops.h"
 #include "Content.h"
+#include "EngineContext.h"
 #include "Json.h"
 #include "Log.h"
 #include "SceneObject.h"
@@ -18,20 +20,30 @@ namespace {
 constexpr int kMaxPixelSize = 1000;
 
 struct FontLibrary {
+    ~FontLibrary() { Close(); }
+
+    void Close() {
+        for (auto& [path, font] : byPath)
+            if (font && font != defaultFont) TTF_CloseFont(font);
+        if (defaultFont) TTF_CloseFont(defaultFont);
+        if (initialised) TTF_Quit();
+        initialised = failed = defaultLoaded = false;
+        defaultFont = nullptr;
+        byPath.clear();
+        scripts.reset();
+    }
+
     bool initialised = false;
     bool failed = false;
     TTF_Font* defaultFont = nullptr;
     bool defaultLoaded = false;
     // By the label's font path as written in the scene; a font that cannot be opened maps to the default.
     std::unordered_map<std::string, TTF_Font*> byPath;
+    // content/fonts/scripts.json, read at the first font opened.
+    std::optional<Json> scripts;
 };
 
-FontLibrary& Library() {
-    // Never destroyed: a process that ends without CloseAll (a test binary) keeps its open fonts
-    // reachable instead of freeing the map that holds them before the leak check runs.
-    static FontLibrary& library = *new FontLibrary;
-    return library;
-}
+FontLibrary& Library() { return EngineContext::Current().Get<FontLibrary>(); }
 
 bool EnsureInitialised() {
     FontLibrary& lib = Library();
@@ -52,11 +64,12 @@ constexpr const char* kDefaultFont = "fonts/DejaVuSans-Bold.ttf";
 // Fonts whose script needs shaping of its own (Thai stacks vowels and tone marks over its
 // consonants) are named with their ISO 15924 script in content/fonts/scripts.json.
 std::string ScriptOf(const std::string& relPath) {
-    static const Json scripts = [] {
+    std::optional<Json>& scripts = Library().scripts;
+    if (!scripts) {
         std::string text;
-        return Content::ReadAll("fonts/scripts.json", text) ? JsonRead::Parse(text) : Json();
-    }();
-    return JsonRead::Text(JsonRead::Member(scripts, relPath));
+        scripts = Content::ReadAll("fonts/scripts.json", text) ? JsonRead::Parse(text) : Json();
+    }
+    return JsonRead::Text(JsonRead::Member(*scripts, relPath));
 }
 
 // Opened at 40 pixels; every use sets its own size. The font owns the stream from then on.
@@ -141,13 +154,5 @@ SDL_Surface* RenderLabel(const TextLabel& label, int pixelSize) {
     return surface;
 }
 
-void CloseAll() {
-    FontLibrary& lib = Library();
-    for (auto& [path, font] : lib.byPath)
-        if (font && font != lib.defaultFont) TTF_CloseFont(font);
-    if (lib.defaultFont) TTF_CloseFont(lib.defaultFont);
-    bool wasInitialised = lib.initialised;
-    lib = FontLibrary{};
-    if (wasInitialised) TTF_Quit();
-}
+void CloseAll() { Library().Close(); }
 }  // namespace Fonts

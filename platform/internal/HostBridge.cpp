@@ -1,14 +1,16 @@
 #include "HostBridge.h"
 
+#include "EngineContext.h"
 #include "HostMessageQueue.h"
 #include "HostTransport.h"
 #include "RecordingHostTransport.h"
 
 namespace {
-std::unique_ptr<HostTransport>& transport() {
-    static std::unique_ptr<HostTransport> active = MakeRecordingHostTransport();
-    return active;
-}
+struct ActiveTransport {
+    std::unique_ptr<HostTransport> transport = MakeRecordingHostTransport();
+};
+
+std::unique_ptr<HostTransport>& transport() { return EngineContext::Current().Get<ActiveTransport>().transport; }
 
 std::span<const HostArg> Span(std::initializer_list<HostArg> args) { return {args.begin(), args.size()}; }
 }  // namespace

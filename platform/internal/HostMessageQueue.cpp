@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "EngineContext.h"
 #include "Log.h"
 #include "SceneHost.h"
 #include "SceneObject.h"
@@ -21,8 +22,7 @@ struct MessageQueue {
 };
 
 MessageQueue& messageQueue() {
-    static MessageQueue q;
-    return q;
+    return EngineContext::Current().Get<MessageQueue>();
 }
 
 // Any live object of that name, shown or hidden: the host addresses receivers, not what is on screen.

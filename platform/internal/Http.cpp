@@ -1,5 +1,6 @@
 #include "Http.h"
 
+#include "EngineContext.h"
 #include "Trace.h"
 #include "HttpEngine.h"
 
@@ -13,13 +14,14 @@ void HttpRequest::Finish(long status, std::string error, std::string body) {
 }
 
 namespace {
-std::unique_ptr<HttpClient>& ActiveClient() {
-    // A client destroyed at exit finishes its requests, which traces; touching the trace first
-    // makes it older than the client, so it is still there when the client goes.
-    Trace::enabled();
-    static std::unique_ptr<HttpClient> client;
-    return client;
-}
+struct ActiveHttpClient {
+    // A client destroyed with the context finishes its requests, which traces; touching the trace
+    // first makes it older than the client, so it is still there when the client goes.
+    ActiveHttpClient() { Trace::enabled(); }
+    std::unique_ptr<HttpClient> client;
+};
+
+std::unique_ptr<HttpClient>& ActiveClient() { return EngineContext::Current().Get<ActiveHttpClient>().client; }
 }  // namespace
 
 namespace Http {

@@ -1,5 +1,6 @@
 #include "Input.h"
 #include "InputEngine.h"
+#include "EngineContext.h"
 
 #include <cstddef>
 #include <vector>
@@ -22,8 +23,7 @@ struct TouchQueue {
 };
 
 TouchQueue& queue() {
-    static TouchQueue q;
-    return q;
+    return EngineContext::Current().Get<TouchQueue>();
 }
 
 void Enqueue(EventKind kind, Vec2 position) {
@@ -95,13 +95,5 @@ void BeginFrame() {
     if (!q.held) q.count = 0;
     std::size_t used = Advance(q);
     q.events.erase(q.events.begin(), q.events.begin() + static_cast<std::ptrdiff_t>(used));
-}
-
-void Reset() {
-    TouchQueue& q = queue();
-    q.events.clear();
-    q.held = false;
-    q.count = 0;
-    q.touch = {};
 }
 }  // namespace Input

@@ -18,8 +18,6 @@ void QueueMove(Vec2 pixels);
 void QueueUp(Vec2 pixels);
 void QueueCancel();
 void BeginFrame();
-void Reset();
-
 int touchCount();
 // The first touch; only meaningful while touchCount() > 0.
 const Touch& GetTouch();

@@ -5,11 +5,16 @@
 #include <ctime>
 #include <optional>
 
+#include "EngineContext.h"
 #include "Time.h"
 #include "LocalClockEngine.h"
 
 namespace {
-std::optional<LocalDateTime> start;
+struct ClockStart {
+    std::optional<LocalDateTime> start;  // none: the wall clock
+};
+
+std::optional<LocalDateTime>& start() { return EngineContext::Current().Get<ClockStart>().start; }
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's civil algorithms).
 std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
@@ -57,11 +62,11 @@ LocalDateTime WallClock() {
 }  // namespace
 
 namespace LocalClock {
-LocalDateTime Now() { return start ? AddSeconds(*start, Time::time()) : WallClock(); }
+LocalDateTime Now() { return start() ? AddSeconds(*start(), Time::time()) : WallClock(); }
 
-void SetStart(const LocalDateTime& s) { start = s; }
+void SetStart(const LocalDateTime& s) { start() = s; }
 
-void UseWallClock() { start.reset(); }
+void UseWallClock() { start().reset(); }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

@@ -1,12 +1,9 @@
 #include "PrefsStore.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,7 +11,9 @@
 #include <sstream>
 
 #include "Json.h"
+#include "EngineContext.h"
 #include "Log.h"
+#include "DurableReplace.h"
 #include "PrefsWriter.h"
 #include "Trace.h"
 #include "PrefsStoreEngine.h"
@@ -36,12 +35,7 @@ struct Store {
 };
 
 Store& store() {
-    static Store s;
-    return s;
-}
-
-std::string SystemError(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
+    return EngineContext::Current().Get<Store>();
 }
 
 // Keeps an unreadable file for whoever wants to look at it; earlier ones are never overwritten.
@@ -129,58 +123,6 @@ std::string Digest(const std::string& text) {
     return hex;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
-
-bool SyncFolder(const std::string& folder, std::string& error) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = SystemError("cannot open folder", folder);
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    if (!ok) error = SystemError("cannot sync folder", folder);
-    ::close(fd);
-    return ok;
-}
-
-// Write a sibling file, make it durable, then rename it over the old one: at every instant the
-// store's path holds either the old complete file or the new complete file.
-bool ReplaceDurably(const std::string& path, const std::string& folder, const std::string& data, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = SystemError("cannot create", temporary);
-        return false;
-    }
-    bool ok = WriteAll(fd, data);
-    if (!ok) error = SystemError("cannot write", temporary);
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = SystemError("cannot sync", temporary);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = SystemError("cannot close", temporary);
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = SystemError("cannot rename over", path);
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return SyncFolder(folder, error);
-}
 }  // namespace
 
 namespace PrefsStore {
@@ -255,7 +197,12 @@ bool Open(const std::string& dataDir) {
     s.path = (fs::path(s.folder) / "prefs.json").string();
     std::error_code ec;
     fs::create_directories(s.folder, ec);
-    if (ec) Log::Info("prefs: cannot create the data folder " + s.folder + ": " + ec.message());
+    // A game that cannot save would play on and lose everything at the end.
+    if (ec || !fs::is_directory(s.folder) || ::access(s.folder.c_str(), W_OK) != 0) {
+        Log::Info("prefs: cannot reach the data folder " + s.folder + ": " +
+                  (ec ? ec.message() : std::string("it is not a folder the game may write in")));
+        return false;
+    }
     std::string reason;
     if (!Load(s, reason)) {
         Log::Info("prefs: cannot reach " + s.path + ": " + reason);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "EngineContext.h"
 namespace {
 // xoshiro256** seeded through splitmix64: small, fast, and the same stream on every platform.
 struct Generator {
     std::uint64_t s[4];
 
-    explicit Generator(std::uint64_t seed) { Reseed(seed); }
+    Generator() { Reseed(0); }
 
     void Reseed(std::uint64_t seed) {
         for (auto& word : s) {
@@ -37,8 +38,7 @@ struct Generator {
 };
 
 Generator& generator() {
-    static Generator g(0);
-    return g;
+    return EngineContext::Current().Get<Generator>();
 }
 }  // namespace
 

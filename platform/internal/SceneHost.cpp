@@ -4,6 +4,7 @@
 
 #include "BackKey.h"
 #include "Device.h"
+#include "EngineContext.h"
 #include "HostMessageQueue.h"
 #include "Http.h"
 #include "Input.h"
@@ -23,10 +24,10 @@
 
 namespace {
 // The press in progress: the button it began on, if any.
-Ref<SceneObject>& pressedButton() {
-    static Ref<SceneObject> pressed;
-    return pressed;
-}
+struct PressedButton {
+    Ref<SceneObject> pressed;
+};
+Ref<SceneObject>& pressedButton() { return EngineContext::Current().Get<PressedButton>().pressed; }
 
 // The topmost button under `point` in `object`'s subtree, searched from the last drawn down.
 // `stopped` is set once a button or an object that blocks touches has been hit.
@@ -84,10 +85,10 @@ void PressButtons() {
 }
 
 // The screen size the components last laid themselves out for.
-std::pair<int, int>& laidOutSize() {
-    static std::pair<int, int> size;
-    return size;
-}
+struct LaidOutSize {
+    std::pair<int, int> size;
+};
+std::pair<int, int>& laidOutSize() { return EngineContext::Current().Get<LaidOutSize>().size; }
 
 std::pair<int, int> screenSize() { return {Screen::width(), Screen::height()}; }
 

@@ -228,6 +228,21 @@ bool ToCurve(const Json& value, Curve& out) {
 
 }  // namespace
 
+bool SceneLoader::CheckFile(const std::string& name, std::string& problem) {
+    const std::string relPath = "scenes/" + name + ".json";
+    std::string text;
+    if (!Content::ReadAll(relPath, text)) {
+        problem = "cannot read the scene file " + Content::Where(relPath);
+        return false;
+    }
+    const Json doc = JsonRead::Parse(text);
+    if (doc.is_discarded() || !doc.is_object()) {
+        problem = "the scene file " + Content::Where(relPath) + (text.empty() ? " is empty" : " is not a JSON object");
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<Scene> SceneLoader::Load(int index, const std::string& name) {
     auto scene = std::make_unique<Scene>(index, name);
     const std::string relPath = "scenes/" + name + ".json";

@@ -13,4 +13,7 @@ public:
     // the caller's business). A missing or unreadable file gives an empty scene; every fault in the
     // file is logged with the scene and object it is in, and the faulty part is left out.
     static std::unique_ptr<Scene> Load(int index, const std::string& name);
+    // Whether the scene's file can be read and holds a JSON object; `problem` names the file and
+    // what is wrong with it when not. The game cannot start on a scene that fails this.
+    static bool CheckFile(const std::string& name, std::string& problem);
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Component.h"
+#include "EngineContext.h"
 #include "Log.h"
 #include "Scene.h"
 #include "SceneLoader.h"
@@ -51,15 +52,15 @@ struct SceneStage::State {
 };
 
 SceneStage::State& SceneStage::state() {
-    // Never destroyed: it owns game objects, whose destructors must not run during static destruction.
-    static State& s = *new State;
-    return s;
+    return EngineContext::Current().Get<State>();
 }
 
 Scene& SceneStage::active() { return *state().active; }
 Scene& SceneStage::persistent() { return *state().persistent; }
 
 void SceneStage::SetSceneList(std::vector<std::string> names) { state().sceneList = std::move(names); }
+
+const std::vector<std::string>& SceneStage::sceneList() { return state().sceneList; }
 
 int SceneStage::SceneIndex(std::string_view name) {
     const auto& list = state().sceneList;

@@ -24,6 +24,7 @@ public:
     // Scene list and component types, as the game registered them.
     static void SetSceneList(std::vector<std::string> names);
     static int SceneIndex(std::string_view name);  // -1: not in the list
+    static const std::vector<std::string>& sceneList();
     static void RegisterComponentType(const std::string& type, std::function<void(SceneObject&)> attach);
     static const std::function<void(SceneObject&)>* ComponentType(std::string_view type);
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "EngineContext.h"
 #include "SequenceFramePool.h"
 #include "SequenceScheduler.h"
 #include "Time.h"
@@ -66,9 +67,7 @@ SequenceScheduler::Runs::Runs() {
 }
 
 SequenceScheduler::Runs& SequenceScheduler::runs() {
-    // Never destroyed: frames hold game objects, which must not be torn down during static destruction.
-    static Runs& r = *new Runs;
-    return r;
+    return EngineContext::Current().Get<Runs>();
 }
 
 bool SequenceScheduler::Running(std::uint32_t slot, std::uint32_t generation) {

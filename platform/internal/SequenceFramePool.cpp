@@ -1,13 +1,17 @@
 #include "SequenceFramePool.h"
 
 #include <array>
+#include <memory>
 #include <new>
+#include <vector>
+
+#include "EngineContext.h"
 
 namespace {
 // Frames up to the largest class are pooled; a bigger one goes to the heap each time.
 constexpr std::array<std::size_t, 5> kFrameClassSizes{256, 512, 1024, 2048, 4096};
-// Made as the process starts, so the sequences of a whole clear (a flight per block of six
-// lines, their sounds, the counter, the banner and the confetti) never wait on the heap.
+// Made as a context starts, so the sequences of a whole clear (a flight per
+// block of six lines, their sounds, the counter, the banner and the confetti) never wait on the heap.
 constexpr std::array<std::size_t, 5> kFramesMadeUpFront{256, 128, 32, 16, 8};
 // When a class runs dry it grows by this many frames at once.
 constexpr std::size_t kFramesGrowBy = 32;
@@ -27,10 +31,11 @@ struct PooledFreeFrame {
 struct FrameSizeClass {
     std::size_t size = 0;
     PooledFreeFrame* free = nullptr;
+    // Given back only with the context, whose sequences have all ended by then.
+    std::vector<std::unique_ptr<unsigned char[]>> chunks;
 
     void Grow(std::size_t count) {
-        // Never given back: the pool lives as long as the process, like the sequences' scheduler.
-        auto* chunk = static_cast<unsigned char*>(::operator new(size * count));
+        auto* chunk = chunks.emplace_back(new unsigned char[size * count]).get();
         for (std::size_t i = 0; i < count; ++i) {
             auto* frame = reinterpret_cast<PooledFreeFrame*>(chunk + i * size);
             frame->next = free;
@@ -42,6 +47,7 @@ struct FrameSizeClass {
 struct FramePool {
     std::array<FrameSizeClass, kFrameClassSizes.size()> classes;
     FramePool() {
+        if (!kFramesPooled) return;  // nothing would ever be taken from it
         for (std::size_t i = 0; i < classes.size(); ++i) {
             classes[i].size = kFrameClassSizes[i];
             classes[i].Grow(kFramesMadeUpFront[i]);
@@ -49,13 +55,7 @@ struct FramePool {
     }
 };
 
-FramePool& framePool() {
-    static FramePool& p = *new FramePool;
-    return p;
-}
-
-// Filled as the process starts, not by whichever sequence happens to be the first.
-[[maybe_unused]] const FramePool& framePoolFilledAtStart = framePool();
+FramePool& framePool() { return EngineContext::Current().Get<FramePool>(); }
 
 FrameSizeClass* FrameClassFor(std::size_t size) {
     if (!kFramesPooled) return nullptr;
@@ -66,6 +66,8 @@ FrameSizeClass* FrameClassFor(std::size_t size) {
 }  // namespace
 
 namespace SequenceFramePool {
+void Fill() { framePool(); }
+
 void* Take(std::size_t size) {
     FrameSizeClass* c = FrameClassFor(size);
     if (!c) return ::operator new(size);

@@ -5,6 +5,9 @@
 #include <cstddef>
 
 namespace SequenceFramePool {
+// Fills the current context's pool. Its context does this as it starts, not whichever sequence
+// happens to come first, in whatever frame that is.
+void Fill();
 void* Take(std::size_t size);
 // `size` must be the size the frame was taken with.
 void Give(void* frame, std::size_t size) noexcept;

@@ -2,6 +2,7 @@
 
 #include "Content.h"
 #include "ContentEngine.h"
+#include "EngineContext.h"
 #include "SettingsEngine.h"
 
 namespace {
@@ -14,8 +15,7 @@ struct Values {
 };
 
 Values& values() {
-    static Values v;
-    return v;
+    return EngineContext::Current().Get<Values>();
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "EngineContext.h"
 namespace {
 constexpr int kDefaultFrameRate = 60;
 
@@ -14,8 +15,7 @@ struct Clock {
 };
 
 Clock& frameClock() {
-    static Clock c;
-    return c;
+    return EngineContext::Current().Get<Clock>();
 }
 }  // namespace
 
@@ -35,5 +35,4 @@ void BeginFrame(float dt) {
     ++c.frame;
 }
 
-void Reset() { frameClock() = Clock{}; }
 }  // namespace Time

@@ -4,5 +4,4 @@
 namespace Time {
 // Advances the clock at the start of a frame.
 void BeginFrame(float dt);
-void Reset();
 }  // namespace Time

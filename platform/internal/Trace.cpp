@@ -4,19 +4,23 @@
 #include <cstdio>
 #include <mutex>
 
+#include "EngineContext.h"
 #include "Time.h"
 #include "TraceEngine.h"
 
 namespace {
 struct TraceFile {
+    ~TraceFile() {
+        if (file) std::fclose(file);
+    }
+
     std::mutex mutex;
     std::FILE* file = nullptr;
     std::string line;  // reused between events
 };
 
 TraceFile& trace() {
-    static TraceFile t;
-    return t;
+    return EngineContext::Current().Get<TraceFile>();
 }
 
 // Stored and received texts may hold broken UTF-8; the trace must still get a line.

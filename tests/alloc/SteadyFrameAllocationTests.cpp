@@ -207,8 +207,10 @@ protected:
     GameManager& StartBeforeTheClear(const Rows& rows = kSixLinesBarOneSquare) {
         PrepareStore(SavedGameOf(100, rows, {17, 4, 4}));
         GameManager& gm = StartGame();
-        ScoreManager::bestAllTimeScore = ScoreManager::bestMonthlyScore = ScoreManager::bestWeeklyScore = 100000;
-        ScoreManager::bestDailyScore = 150;
+        // As the boot scene does: the bests' periods are fixed and the clock has been read once.
+        Session().scores.LoadScores();
+        Session().scores.bestAllTimeScore = Session().scores.bestMonthlyScore = Session().scores.bestWeeklyScore = 100000;
+        Session().scores.bestDailyScore = 150;
         std::string error;
         target_ = DrawTarget::Offscreen(1080, 2000, error);
         EXPECT_TRUE(target_) << error;

@@ -1,7 +1,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +41,8 @@ std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
     for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
     return v;
 }
+
+void WriteText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(Driver, BadScriptLinesStopTheRunBeforeAnyFrame) {
     struct Case {
@@ -267,3 +274,56 @@ TEST(Driver, KillLeavesPrefsUnwrittenWhileQuitAndPauseWriteThem) {
     EXPECT_TRUE(pause.prefs->contains("music")) << pause.prefs->dump();
 }
 }  // namespace
+
+// A game that cannot start says why, naming what is missing, and exits with 1 before any frame:
+// a content folder that is not there, a scene file that is empty or not JSON, a data folder that
+// cannot be made.
+TEST(Driver, AGameThatCannotStartSaysWhyAndExitsWithOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::string says;
+    };
+    RunFolder content;
+    std::filesystem::create_directories(content.path() / "scenes");
+    for (const char* scene : {"boot", "startscene"}) WriteText(content.path() / "scenes" / (std::string(scene) + ".json"), "{}");
+    const std::string broken = content.path().string();
+    std::vector<Case> cases{
+        {"no content folder", {"--content-dir", "/nonexistent-zelto"}, "/nonexistent-zelto/scenes/boot.json"},
+        {"no game scene", {"--content-dir", broken}, broken + "/scenes/game.json"},
+    };
+    for (const auto& [text, says] : {std::pair{"", "is empty"}, {"{\"objects\": [", "is not a JSON object"}}) {
+        RunFolder folder;
+        std::filesystem::create_directories(folder.path() / "content" / "scenes");
+        for (const char* scene : {"boot", "startscene"})
+            WriteText(folder.path() / "content" / "scenes" / (std::string(scene) + ".json"), "{}");
+        WriteText(folder.path() / "content" / "scenes" / "game.json", text);
+        RunResult run = folder.Run("frames 1\n", {"--content-dir", (folder.path() / "content").string()});
+        EXPECT_EQ(run.exitStatus, 1) << says;
+        EXPECT_NE(run.stderrText.find("game.json " + std::string(says)), std::string::npos) << run.stderrText;
+        EXPECT_TRUE(run.Events("scene").empty());
+    }
+    RunFolder aFile;
+    WriteText(aFile.path() / "notAFolder", "x");
+    cases.push_back({"a data folder under a file", {"--data-dir", (aFile.path() / "notAFolder" / "data").string()},
+                     "cannot keep the game's data"});
+    for (const Case& c : cases) {
+        RunFolder folder;
+        RunResult run = folder.Run("frames 1\n", c.options);
+        EXPECT_EQ(run.exitStatus, 1) << c.what;
+        EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << c.what << " -> " << run.stderrText;
+        EXPECT_TRUE(run.Events("scene").empty()) << c.what;
+    }
+}
+
+// Without a display a window run has nowhere to show the game: it says so and exits with 1.
+TEST(Driver, AWindowWithoutADisplayIsAnError) {
+    RunFolder folder;
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+                                std::string(ZELTO_BINARY) + " --data-dir " + (folder.path() / "data").string() +
+                                " --quit-after-first-frame 2>" + (folder.path() / "err").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(e2e::ReadFile(folder.path() / "err").find("no display"), std::string::npos);
+}

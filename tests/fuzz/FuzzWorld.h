@@ -1,8 +1,8 @@
 #pragma once
-// What every fuzz target shares: a data folder of its own for the whole run, the engine on the
-// game's real content, and a way to stop on a broken promise. libFuzzer calls each target's
-// LLVMFuzzerTestOneInput once per input, in one process, so the world is set up once and each
-// input leaves it as it found it.
+// What every fuzz target shares: a data folder of its own for the whole run, a fresh engine on the
+// game's real content for each input, and a way to stop on a broken promise. libFuzzer calls each
+// target's LLVMFuzzerTestOneInput once per input, in one process; no input sees what an earlier
+// one left in the engine.
 
 #include <sanitizer/common_interface_defs.h>
 #include <stdlib.h>
@@ -14,17 +14,15 @@
 #include <string>
 
 #include "Device.h"
+#include "EngineContext.h"
 #include "GameEntry.h"
-#include "Input.h"
+#include "GameSession.h"
 #include "PrefsStore.h"
 #include "SceneHost.h"
 #include "Settings.h"
-#include "Time.h"
-#include "InputEngine.h"
 #include "PrefsStoreEngine.h"
 #include "ScreenEngine.h"
 #include "SettingsEngine.h"
-#include "TimeEngine.h"
 
 inline std::string InputText(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
@@ -76,23 +74,22 @@ private:
     std::filesystem::path path_;
 };
 
-// The engine as the game starts it, on the game's own content and a screen of the usual phone
-// shape, with an empty preferences store in its own folder.
-inline const FuzzFolder& GameWorld() {
-    static const FuzzFolder data = [] {
+// The engine as the game starts it, made for one input: on the game's own content and a screen
+// of the usual phone shape, the game's scenes and components registered, with an empty
+// preferences store in the run's data folder.
+class FuzzGame {
+public:
+    FuzzGame() {
         Screen::SetSize(1080, 1920);
         Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
         RegisterGame();
-        return FuzzFolder();
-    }();
-    static const bool opened = PrefsStore::Open(data.path());
-    FUZZ_CHECK(opened);
-    return data;
-}
+        static const FuzzFolder data;
+        data.Clear();
+        FUZZ_CHECK(PrefsStore::Open(data.path()));
+        // As a new process: the game's own state afresh too.
+        StartFreshSession();
+    }
 
-// Before each input: no scene, the clock at zero, no touch.
-inline void ResetEngine() {
-    SceneHost::Shutdown();
-    Time::Reset();
-    Input::Reset();
-}
+private:
+    EngineContext engine_;  // first: made before everything above, gone after the input's game
+};

@@ -38,8 +38,7 @@ void AddReceivers(SceneObject& receiver) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    GameWorld();
-    ResetEngine();
+    FuzzGame game;
     SceneManager::SetSceneList({"startscene"});
     SceneHost::LoadFirstScene();
     SceneHost::RunFrame(1.0f / 60);
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         HostBridge::PostMessage(lines[i], i + 1 < lines.size() ? lines[i + 1] : "", i + 2 < lines.size() ? lines[i + 2] : "");
     // A forwarded message waits for the next frame; a chain of them ends with the input.
     for (std::size_t frame = 0; frame < kMaxMessages; ++frame) SceneHost::RunFrame(1.0f / 60);
-    ResetEngine();
+    SceneHost::Shutdown();
     // Messages forwarded in the last frame find no scene: they are logged and dropped.
     HostMessages::Deliver();
     return 0;

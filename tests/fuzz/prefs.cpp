@@ -32,6 +32,7 @@ Reading ReadGameKeys() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FuzzFolder folder;
     folder.Clear();
+    EngineContext engine;
     folder.Write("prefs.json", InputText(data, size));
 
     FUZZ_CHECK(PrefsStore::Open(folder.path()));

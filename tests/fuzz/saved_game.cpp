@@ -1,22 +1,23 @@
 // The saved game as the game scene finds it at start: any text under "currentGame". The scene must
 // start either way, and a game it restored must come back the same after a pause and a relaunch.
 
+#include <optional>
+
 #include "FuzzWorld.h"
 #include "GameManager.h"
+#include "GameSession.h"
 #include "Scene.h"
-#include "ScoreManager.h"
-#include "StaticData.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
 
-// Starts the game scene on the given saved game; the controller, or nullptr.
-GameManager* StartGameOn(const std::string& savedGame) {
-    ResetEngine();
+// Starts the game scene on the given saved game, in a fresh engine; the controller, or nullptr.
+GameManager* StartGameOn(std::optional<FuzzGame>& game, const std::string& savedGame) {
+    game.reset();
+    game.emplace();
     PrefsStore::SetInt("tutorial", 1);
     PrefsStore::SetString("currentGame", savedGame);
-    ScoreManager::Reset();
-    StaticData::gameHasStarted = true;  // no interstitial request on every input
+    Session().gameHasStarted = true;  // no interstitial request on every input
     SceneManager::SetSceneList({"game"});
     SceneHost::LoadFirstScene();
     SceneHost::RunFrame(kFrame);
@@ -26,9 +27,9 @@ GameManager* StartGameOn(const std::string& savedGame) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    GameWorld();
+    std::optional<FuzzGame> game;
     const std::string input = InputText(data, size);
-    GameManager* gm = StartGameOn(input);
+    GameManager* gm = StartGameOn(game, input);
     FUZZ_CHECK(gm);
     // Kept only when it was restored; an unusable record is dropped at once.
     const bool restored = PrefsStore::HasKey("currentGame");
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const BoardGrid grid = gm->game.grid;
     SceneHost::ApplicationPause(true);
     const std::string saved = PrefsStore::GetString("currentGame");
-    gm = StartGameOn(saved);
+    gm = StartGameOn(game, saved);
     FUZZ_CHECK(gm);
     FUZZ_CHECK(PrefsStore::HasKey("currentGame"));
     FUZZ_CHECK(gm->game.currentScore == score);

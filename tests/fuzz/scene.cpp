@@ -15,18 +15,13 @@ class Probe : public Component {};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FuzzFolder content;
-    static const bool registered = [] {
-        SceneManager::RegisterComponent("Probe", [](SceneObject& o) { o.AddComponent<Probe>(); });
-        SceneManager::SetSceneList({"fuzz"});
-        Screen::SetSize(1080, 1920);
-        Settings::SetContentDir(content.path());
-        return true;
-    }();
-    (void)registered;
     content.Write("scenes/fuzz.json", InputText(data, size));
-    ResetEngine();
+    EngineContext engine;
+    SceneManager::RegisterComponent("Probe", [](SceneObject& o) { o.AddComponent<Probe>(); });
+    SceneManager::SetSceneList({"fuzz"});
+    Screen::SetSize(1080, 1920);
+    Settings::SetContentDir(content.path());
     SceneHost::LoadFirstScene();
     SceneHost::RunFrame(1.0f / 60);
-    ResetEngine();
     return 0;
 }

@@ -3,35 +3,36 @@
 
 #include <array>
 
+#include "FinishedGame.h"
 #include "FuzzWorld.h"
+#include "GameSession.h"
 #include "LocalClock.h"
-#include "ScoreManager.h"
 #include "LocalClockEngine.h"
 
 namespace {
 std::array<int, 4> Bests() {
-    return {ScoreManager::bestDailyScore, ScoreManager::bestWeeklyScore, ScoreManager::bestMonthlyScore,
-            ScoreManager::bestAllTimeScore};
+    return {Session().scores.bestDailyScore, Session().scores.bestWeeklyScore, Session().scores.bestMonthlyScore,
+            Session().scores.bestAllTimeScore};
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    GameWorld();
+    FuzzGame game;
     // A fixed day, so that an input's dated periods mean the same on every run.
     LocalClock::SetStart({2026, 12, 18, 10, 0, 0});
     PrefsStore::SetString("scores", InputText(data, size));
-    ScoreManager::Reset();
-    ScoreManager::LoadScores();
+    StartFreshSession();
+    Session().scores.LoadScores();
 
     // No score submission component: the new bests are only recorded.
     constexpr int kScore = 4321;
-    ScoreManager::SaveNewScore(kScore, nullptr);
+    RecordFinishedGame(Session().scores, kScore);
     const std::array<int, 4> afterGame = Bests();
     for (const int best : afterGame) FUZZ_CHECK(best >= kScore);
     FUZZ_CHECK(JsonRead::Parse(PrefsStore::GetString("scores")).is_object());
 
-    ScoreManager::Reset();
-    ScoreManager::LoadScores();
+    StartFreshSession();
+    Session().scores.LoadScores();
     FUZZ_CHECK(Bests() == afterGame);
     return 0;
 }

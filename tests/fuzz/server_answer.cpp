@@ -8,7 +8,7 @@
 #include "Http.h"
 #include "LeaderBoardManager.h"
 #include "Scene.h"
-#include "ScoreManager.h"
+#include "GameSession.h"
 #include "HttpEngine.h"
 
 namespace {
@@ -26,11 +26,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    GameWorld();
-    ResetEngine();
-    PrefsStore::DeleteKey("pid");
-    PrefsStore::DeleteKey("scores");
-    ScoreManager::Reset();
+    FuzzGame game;
     auto client = std::make_unique<AnsweringClient>();
     AnsweringClient& server = *client;
     Http::SetClient(std::move(client));
@@ -48,7 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(board.player_id.size() <= 64);
     if (PrefsStore::HasKey("pid")) FUZZ_CHECK(PrefsStore::GetString("pid") == board.player_id);
     if (PrefsStore::HasKey("scores")) FUZZ_CHECK(JsonRead::Parse(PrefsStore::GetString("scores")).is_object());
-    ResetEngine();
-    Http::SetClient(nullptr);
     return 0;
 }

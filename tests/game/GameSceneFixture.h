@@ -7,21 +7,20 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "Device.h"
-#include "EngineReset.h"
+#include "EngineContext.h"
 #include "GameEntry.h"
 #include "GameManager.h"
+#include "GameSession.h"
 #include "Input.h"
-#include "OrvoManager.h"
 #include "PrefsStore.h"
 #include "Scene.h"
 #include "SceneHost.h"
-#include "ScoreManager.h"
 #include "Settings.h"
-#include "StaticData.h"
 #include "Time.h"
 #include "platform/TempFolder.h"
 #include "InputEngine.h"
@@ -33,30 +32,32 @@ class GameSceneTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60;
 
+    // The engine first, then the game's own state on top of it.
     void SetUp() override {
-        ResetEngine();
-        Screen::SetSize(1080, 2000);
-        previousContent_ = Settings::contentDir();
-        Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
+        StartEngine();
         data_ = std::make_unique<TempFolder>();
         PrefsStore::Open(data_->path().string());
-        ScoreManager::Reset();
-        StaticData::gameHasStarted = false;
-        StaticData::hasSound = true;
-        StaticData::hasMusic = true;
-        OrvoManager::isInitialized = false;
-        OrvoManager::orvoManager = 0;
+        StartFreshSession();
         RegisterGame();
         // Only the game scene: the boot scene would start a score submission.
         SceneManager::SetSceneList({"game", "startscene", "game"});
     }
 
-    void TearDown() override {
-        ResetEngine();
-        Settings::SetContentDir(previousContent_);
+    // A fresh engine on the game's content, with nothing of the game in it yet.
+    void StartEngine() {
+        engine_.emplace();
+        Screen::SetSize(1080, 2000);
+        Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
     }
 
-    // For tables of cases: each case on a new scene, clock and store.
+    // Ends the engine before the data folder goes, so its last prefs write lands there; the next
+    // test finds a fresh session too.
+    void TearDown() override {
+        engine_.reset();
+        StartFreshSession();
+    }
+
+    // For tables of cases: each case on a new engine and store.
     void Restart() {
         TearDown();
         SetUp();
@@ -135,9 +136,7 @@ protected:
 
     GameManager* gm_ = nullptr;
     std::unique_ptr<TempFolder> data_;
-
-private:
-    std::string previousContent_;
+    std::optional<EngineContext> engine_;
 };
 
 // Board rows, row 0 first: '.' for an empty cell, a digit for a colour.

@@ -20,11 +20,11 @@ TEST_F(GameSceneTest, CreationSetsTheSwitchesAndMovesAnOldBestIntoTheScores) {
     GameManager& gm = StartGame();
 
     EXPECT_EQ(PrefsStore::GetInt("music", -1), 0) << "music is off until switched on";
-    EXPECT_FALSE(StaticData::hasMusic);
-    EXPECT_FALSE(StaticData::hasSound);
+    EXPECT_FALSE(Session().hasMusic);
+    EXPECT_FALSE(Session().hasSound);
     EXPECT_FALSE(PrefsStore::HasKey("bestScore"));
     EXPECT_EQ(PrefsStore::GetString("scores"), R"({"alltime":57})");
-    EXPECT_EQ(ScoreManager::bestAllTimeScore, 57);
+    EXPECT_EQ(Session().scores.bestAllTimeScore, 57);
     EXPECT_EQ(TextOf("bestScoreText"), "57");
     // The board of this screen: 500 wide at y = 106.
     EXPECT_FLOAT_EQ(gm.boardWidth, 500);
@@ -57,7 +57,7 @@ TEST_F(GameSceneTest, AnOldBestJoinsAnExistingRecordOnlyWhereItIsHigher) {
         StartGame();
         EXPECT_FALSE(PrefsStore::HasKey("bestScore")) << c.what;
         EXPECT_EQ(PrefsStore::GetString("scores"), c.stored) << c.what;
-        EXPECT_EQ(ScoreManager::bestAllTimeScore, c.best) << c.what;
+        EXPECT_EQ(Session().scores.bestAllTimeScore, c.best) << c.what;
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(GameSceneTest, TheBoardIsACheckerboardStartingWithTheFirstColour) {
 TEST_F(GameSceneTest, AFreshGameDealsThreePiecesATenthOfASecondApart) {
     PrepareStore();
     GameManager& gm = StartGame();
-    EXPECT_TRUE(StaticData::gameHasStarted);
+    EXPECT_TRUE(Session().gameHasStarted);
     // All three ids are drawn at once, before the second and third pieces show.
     for (std::size_t slot = 0; slot < 3; ++slot) {
         EXPECT_TRUE(gm.game.boxHasPiece[slot]);
@@ -151,7 +151,7 @@ TEST_F(GameSceneTest, ARestoredGameIsPlayedAsItIs) {
         PrepareStore(SavedGameOf(42, {"1.........", "..........", "..........", "....2.....", "..........",
                                     "..........", "..........", "..........", "..........", "66666.6666"},
                                {3, -1, 17}));
-        ScoreManager::bestAllTimeScore = c.storedBest;
+        Session().scores.bestAllTimeScore = c.storedBest;
         GameManager& gm = StartGame();
 
         EXPECT_FALSE(gm.gamePaused) << "no deal";
@@ -290,7 +290,7 @@ TEST_F(GameSceneTest, WithoutTheTutorialMarkTheTutorialStartsOnItsFirstBoard) {
     GameManager& gm = StartGame();
     EXPECT_TRUE(gm.game.isOnTutorial);
     EXPECT_EQ(gm.tutorialStep, 1);
-    EXPECT_TRUE(StaticData::gameHasStarted);
+    EXPECT_TRUE(Session().gameHasStarted);
     EXPECT_EQ(PrefsStore::GetString("currentGame"),
               R"({"score":0,"grid":[[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],)"
               R"([0,0,0,0,0,0,0,0,0,0],[3,3,3,0,0,3,3,3,3,3],[0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0],)"

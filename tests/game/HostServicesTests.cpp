@@ -5,77 +5,34 @@
 
 #include "AdManager.h"
 #include "Analytics.h"
+#include "GameSession.h"
 #include "HostBridge.h"
-#include "HostTransport.h"
 #include "OrvoManager.h"
+#include "RecordingHostTransport.h"
 #include "SafeArea.h"
 #include "platform/EngineFixture.h"
 #include "platform/TraceCapture.h"
 
 namespace {
-// The host application as the facade sees it: remembers each call with its arguments and gives
-// the answers the test sets.
-class ScriptedHost final : public HostTransport {
-public:
-    ScriptedHost(std::vector<std::string>& calls, const std::string& safeArea, bool connected)
-        : calls_(calls), safeArea_(safeArea), connected_(connected) {}
-
-    int CreateObject(const std::string& className) override {
-        calls_.push_back("new " + className);
-        return 7;
-    }
-    void Call(int object, const std::string& method, std::span<const HostArg> args) override {
-        Record(object, method, args);
-    }
-    bool CallBool(int object, const std::string& method, std::span<const HostArg> args) override {
-        Record(object, method, args);
-        return connected_;
-    }
-    std::string CallString(int object, const std::string& method, std::span<const HostArg> args) override {
-        Record(object, method, args);
-        return safeArea_;
-    }
-
-private:
-    void Record(int object, const std::string& method, std::span<const HostArg> args) {
-        std::string out = (object == 7 ? "" : "?") + method + "(";
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (i) out += ",";
-            out += std::holds_alternative<int>(args[i]) ? std::to_string(std::get<int>(args[i]))
-                                                        : "'" + std::get<std::string>(args[i]) + "'";
-        }
-        calls_.push_back(out + ")");
-    }
-    std::vector<std::string>& calls_;
-    std::string safeArea_;
-    bool connected_;
-};
-
 class HostServicesTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::SetSize(1080, 1920);
-        ResetFacade();
+        StartFreshSession();
         UseHost("", false);
         StartScenes({"boot", "title"});
     }
 
     void TearDown() override {
         EngineTest::TearDown();
-        ResetFacade();
-        HostBridge::SetTransport(nullptr);
-        Screen::SetSafeAreaSource(Screen::WholeScreen);
+        StartFreshSession();
     }
 
-    static void ResetFacade() {
-        OrvoManager::isInitialized = false;
-        OrvoManager::orvoManager = 0;
-        OrvoManager::onRewardedCompleted = nullptr;
-    }
 
+    // The host application as the facade sees it: each call written down, the answers the test sets.
     void UseHost(const std::string& safeArea, bool connected) {
-        HostBridge::SetTransport(std::make_unique<ScriptedHost>(calls, safeArea, connected));
+        HostBridge::SetTransport(std::make_unique<RecordingHostTransport>(HostAnswers{connected, safeArea}, &calls));
     }
 
     // A host message, delivered as the host's messages are: at the start of the next frame.
@@ -91,7 +48,7 @@ TEST_F(HostServicesTest, InitializeCreatesTheHostObjectAndTwoLastingReceiversOnc
     OrvoManager::Initialize();
     OrvoManager::Initialize();
     EXPECT_EQ(calls, std::vector<std::string>{"new games.orvo.android.OrvoManager"});
-    EXPECT_EQ(OrvoManager::orvoManager, 7);
+    EXPECT_EQ(Session().host.orvoManager, 1);
     EXPECT_EQ(SceneManager::active().roots().size(), 0u) << "both receivers live outside the boot scene";
     ASSERT_NE(AdManager::instance, nullptr);
     ASSERT_NE(Analytics::instance, nullptr);
@@ -199,7 +156,7 @@ TEST_F(HostServicesTest, ARewardedPlayEndsInOneCallbackDecidedByTheFirstOutcome)
 TEST_F(HostServicesTest, AnOutcomeWithNoPlayCallsNothing) {
     OrvoManager::Initialize();
     int callbacks = 0;
-    OrvoManager::onRewardedCompleted = [&](bool) { ++callbacks; };
+    Session().host.onRewardedCompleted = [&](bool) { ++callbacks; };
     Send("AdManager", "OnRewardedCompleted");
     Send("AdManager", "OnRewardedClosed");
     EXPECT_EQ(callbacks, 0);
@@ -240,7 +197,7 @@ TEST_F(HostServicesTest, TheFirstRemoteConfigurationIsKept) {
 
 TEST_F(HostServicesTest, ConnectivityIsTheHostsAnswer) {
     for (bool connected : {true, false}) {
-        ResetFacade();
+        StartFreshSession();
         UseHost("", connected);
         OrvoManager::Initialize();
         EXPECT_EQ(OrvoManager::IsConnected(), connected);
@@ -276,7 +233,7 @@ TEST_F(HostServicesTest, TheSafeAreaIsTheScreenLessTheHostsInsets) {
     Screen::SetSafeAreaSource([](int width, int) { return PixelRect{0, 60, static_cast<float>(width), 1800}; });
     for (const Case& c : cases) {
         TraceCapture trace;
-        ResetFacade();
+        StartFreshSession();
         UseHost(c.reply, false);
         OrvoManager::Initialize();
         const PixelRect area = OrvoManager::GetSafeArea();

@@ -81,16 +81,11 @@ std::vector<std::string> LanguageTags() {
 
 class LabelFitTest : public GameSceneTest {
 protected:
-    void TearDown() override {
-        StaticData::isMalay = false;
-        GameSceneTest::TearDown();
-    }
-
     // A fresh store and scene list on a screen of that size, the device set to the language.
     void PrepareFor(const std::string& tag, ScreenSize screen) {
         Restart();
         Screen::SetSize(screen.width, screen.height);
-        StaticData::isMalay = tag == "ms";
+        Session().isMalay = tag == "ms";
         DeviceLocale::Override(tag);
         where_ = tag + " " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
         PrepareStore();
@@ -169,10 +164,10 @@ TEST_F(LabelFitTest, EveryGameSceneTextFitsItsLabelInEveryLanguageAndScreen) {
             ASSERT_EQ(language.languageTag, tag) << where_ << ": the scene shows another language's texts";
 
             // The numbers the header, the final score and the statistics panel show at their longest.
-            ScoreManager::bestAllTimeScore = ScoreManager::bestMonthlyScore = ScoreManager::bestWeeklyScore =
-                ScoreManager::bestDailyScore = kLongestScore;
-            ScoreManager::monthlyRank = ScoreManager::allTimeRank = kLongestRank;
-            ScoreManager::monthlyTop = ScoreManager::allTimeTop = kLongestShare;
+            Session().scores.bestAllTimeScore = Session().scores.bestMonthlyScore = Session().scores.bestWeeklyScore =
+                Session().scores.bestDailyScore = kLongestScore;
+            Session().scores.monthlyRank = Session().scores.allTimeRank = kLongestRank;
+            Session().scores.monthlyTop = Session().scores.allTimeTop = kLongestShare;
             gm.game.currentScore = kLongestScore;
             gm.DisplayScore();
             gm.SetStatText();

@@ -21,10 +21,8 @@ std::vector<LanguageTexts> ShippedTable() {
 }  // namespace
 
 TEST(LanguageChoice, TheDeviceLanguageSelectsInTheTablesOrder) {
-    const std::string previousContent = Settings::contentDir();
     Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
     const std::vector<LanguageTexts> table = ShippedTable();
-    Settings::SetContentDir(previousContent);
     ASSERT_FALSE(table.empty());
     struct Case {
         const char* deviceTag;

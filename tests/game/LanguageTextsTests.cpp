@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "DeviceLanguage.h"
+#include "GameSession.h"
 #include "LoadingText.h"
-#include "StaticData.h"
 
 namespace {
 const std::string kContent = std::string(ZELTO_SOURCE_DIR) + "/content/";
@@ -118,10 +118,10 @@ TEST(LanguageTexts, EveryLanguageHasEveryKeyAndSharedRowsAgree) {
 TEST(LanguageTexts, LoadingTextsAreTheOnesTheTitleSceneShows) {
     for (const auto& language : Table()["languages"]) {
         const std::string tag = language["tag"];
-        StaticData::isMalay = tag == "ms";
+        Session().isMalay = tag == "ms";
         EXPECT_EQ(LoadingTextFor(DeviceLocale::FromTag(tag)), language["texts"]["loadingText"].get<std::string>()) << tag;
     }
-    StaticData::isMalay = false;
+    StartFreshSession();
 }
 
 TEST(LanguageTexts, EveryCharacterHasAGlyphInItsLanguagesFont) {

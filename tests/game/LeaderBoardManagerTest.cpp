@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& out, const Standing& s) {
 }
 
 Standing CurrentStanding() {
-    return {ScoreManager::allTimeRank, ScoreManager::allTimeTop, ScoreManager::monthlyRank, ScoreManager::monthlyTop};
+    return {Session().scores.allTimeRank, Session().scores.allTimeTop, Session().scores.monthlyRank, Session().scores.monthlyTop};
 }
 
 std::string StoredPlayerId() { return PrefsStore::HasKey("pid") ? PrefsStore::GetString("pid") : "(none)"; }
@@ -49,7 +49,7 @@ TEST_F(LeaderBoardRequest, QueryCarriesTheIdSafelyTheScoreAndTheAllTimeMark) {
         {"x y/#?\xC3\xA9%41+", -1, false, "?p=x%20y%2F%23%3F%C3%A9%2541%2B"},
     };
     UseFakeClient();
-    LeaderBoardManager& board = CreateLeaderBoard();
+    LeaderBoardManager& board = StartApplication();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         board.player_id = c.id;
@@ -59,8 +59,8 @@ TEST_F(LeaderBoardRequest, QueryCarriesTheIdSafelyTheScoreAndTheAllTimeMark) {
 
 TEST_F(LeaderBoardRequest, GameOverWaitsInTwoSecondStepsForTheRequestUnderWay) {
     FakeHttpClient& server = UseFakeClient();
-    LeaderBoardManager& board = CreateLeaderBoard();
-    ScoreManager::SaveNewScore(57, nullptr);
+    LeaderBoardManager& board = StartApplication();
+    RecordFinishedGame(Session().scores, 57);
     ASSERT_EQ(server.sent.size(), 1u);
     EXPECT_EQ(server.sent[0].url, std::string(kServer) + kPath + "?p=&s=0&at");
     EXPECT_TRUE(board.uploadingData);
@@ -82,6 +82,7 @@ TEST_F(LeaderBoardRequest, GameOverWaitsInTwoSecondStepsForTheRequestUnderWay) {
 
 TEST_F(LeaderBoardRequest, OneInstanceSurvivesSceneChangesAndKeepsItsSubmission) {
     FakeHttpClient& server = UseFakeClient();
+    Session().scores.LoadScores();
     SceneObject& root = SceneManager::active().CreateObject("services");
     LeaderBoardManager& board = SceneManager::active().CreateObject("leaderboard", &root).AddComponent<LeaderBoardManager>();
     EXPECT_EQ(LeaderBoardManager::instance, &board);
@@ -94,7 +95,7 @@ TEST_F(LeaderBoardRequest, OneInstanceSurvivesSceneChangesAndKeepsItsSubmission)
 
     server.sent[0].request->Finish(0, "offline", "");
     ASSERT_TRUE(FinishUpload(board));
-    ScoreManager::SaveNewScore(95, nullptr);
+    RecordFinishedGame(Session().scores, 95);
     ASSERT_EQ(server.sent.size(), 2u);
 
     SceneManager::LoadScene("second");
@@ -107,7 +108,7 @@ TEST_F(LeaderBoardRequest, OneInstanceSurvivesSceneChangesAndKeepsItsSubmission)
     // The answer to a game over arrives in the next scene and is still taken.
     server.sent[1].request->Finish(200, "", R"({"m":{"r":3,"t":4}})");
     ASSERT_TRUE(FinishUpload(board));
-    EXPECT_EQ(ScoreManager::monthlyRank, 3);
+    EXPECT_EQ(Session().scores.monthlyRank, 3);
     EXPECT_EQ(StoredScores(), R"({"alltime":"95","daily":{"score":"95","date":"2026-12-18"},)"
                               R"("weekly":{"score":"95","date":"51"},"monthly":{"score":"95","date":"12","rank":"3","top":"4"}})");
 }
@@ -142,7 +143,7 @@ protected:
 
 TEST_F(LeaderBoardServer, FirstLaunchLaterLaunchAndGameOver) {
     Serve(HttpTestServer::Options::Answering({R"({"p":"x7","a":{"r":12,"t":3},"m":{"r":4,"t":5}})", "{}"}));
-    LeaderBoardManager& first = CreateLeaderBoard();
+    LeaderBoardManager& first = StartApplication();
     ASSERT_TRUE(FinishUpload(first));
     EXPECT_EQ(Queries(), std::vector<std::string>{std::string(kPath) + "?p=&s=0&at"});
     EXPECT_EQ(first.player_id, "x7");
@@ -152,13 +153,13 @@ TEST_F(LeaderBoardServer, FirstLaunchLaterLaunchAndGameOver) {
 
     // A new process: the id and the record are found in the store.
     SceneHost::Shutdown();
-    ScoreManager::Reset();
+    StartFreshSession();
     PrefsStore::Open(data_.path().string());
     StartScenes({"first"});
-    LeaderBoardManager& later = CreateLeaderBoard();
+    LeaderBoardManager& later = StartApplication();
     EXPECT_EQ(CurrentStanding(), (Standing{12, 3, 4, 5}));  // loaded while the request is under way
     ASSERT_TRUE(FinishUpload(later));
-    ScoreManager::SaveNewScore(95, nullptr);
+    RecordFinishedGame(Session().scores, 95);
     ASSERT_TRUE(FinishUpload(later));
     EXPECT_EQ(Queries(), (std::vector<std::string>{std::string(kPath) + "?p=&s=0&at", std::string(kPath) + "?p=x7&at",
                                                    std::string(kPath) + "?p=x7&s=95&at"}));
@@ -166,8 +167,8 @@ TEST_F(LeaderBoardServer, FirstLaunchLaterLaunchAndGameOver) {
 
 TEST_F(LeaderBoardServer, GameOverDuringTheStartUpRequestIsSentWithTheNewId) {
     Serve(HttpTestServer::Options::Answering({R"({"p":"x7"})", R"({"m":{"r":1,"t":"1"}})"}));
-    LeaderBoardManager& board = CreateLeaderBoard();
-    ScoreManager::SaveNewScore(57, nullptr);
+    LeaderBoardManager& board = StartApplication();
+    RecordFinishedGame(Session().scores, 57);
     ASSERT_TRUE(RunFramesUntil([&] { return Queries().size() == 2 && !board.uploadingData; }));
     EXPECT_EQ(Queries(), (std::vector<std::string>{std::string(kPath) + "?p=&s=0&at", std::string(kPath) + "?p=x7&s=57&at"}));
     // Each answer read the record afresh, so the bests written in between were kept.
@@ -252,7 +253,7 @@ TEST_P(LeaderBoardAnswer, IsTakenIntoTheIdTheRanksAndTheRecord) {
     else
         UseServerAt("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()));
 
-    LeaderBoardManager& board = CreateLeaderBoard();
+    LeaderBoardManager& board = StartApplication();
     EXPECT_TRUE(board.uploadingData);
     ASSERT_TRUE(FinishUpload(board));
 

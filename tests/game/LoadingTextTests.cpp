@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameSession.h"
 #include "LoadingText.h"
-#include "StaticData.h"
 
 namespace {
 TEST(LoadingText, EachDeviceLanguageGetsItsOwnText) {
@@ -43,10 +43,10 @@ TEST(LoadingText, EachDeviceLanguageGetsItsOwnText) {
 }
 
 TEST(LoadingText, TheMalayFlagGivesMalayOnlyToLanguagesWithoutTheirOwnText) {
-    StaticData::isMalay = true;
+    Session().isMalay = true;
     EXPECT_EQ(LoadingTextFor({"ms", ""}), "Memuatkan...");
     EXPECT_EQ(LoadingTextFor({"en", ""}), "Memuatkan...");
     EXPECT_EQ(LoadingTextFor({"fr", ""}), "Chargement...");
-    StaticData::isMalay = false;
+    StartFreshSession();
 }
 }  // namespace

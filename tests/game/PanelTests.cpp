@@ -134,8 +134,8 @@ TEST_F(PanelTest, OpeningShowsTheSwitchesAsTheyAreBeforeThePanelIsSeen) {
     RunFrames(40);
     const std::string soundOn = gm.soundPicture;
     ASSERT_FALSE(soundOn.empty());
-    StaticData::hasSound = false;
-    StaticData::hasMusic = true;
+    Session().hasSound = false;
+    Session().hasMusic = true;
     gm.TogglePauseMenu();
     EXPECT_EQ(gm.soundIcon->picture, gm.noSoundPicture);
     EXPECT_EQ(gm.musicIcon->picture, gm.musicPicture);

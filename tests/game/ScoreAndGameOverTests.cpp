@@ -45,10 +45,10 @@ TEST_F(GameSceneTest, PassingAStoredBestPraisesTheLongestPeriodOnly) {
         Restart();
         PrepareStore();
         GameManager& gm = StartGame();
-        ScoreManager::bestAllTimeScore = c.allTime;
-        ScoreManager::bestMonthlyScore = c.monthly;
-        ScoreManager::bestWeeklyScore = c.weekly;
-        ScoreManager::bestDailyScore = c.daily;
+        Session().scores.bestAllTimeScore = c.allTime;
+        Session().scores.bestMonthlyScore = c.monthly;
+        Session().scores.bestWeeklyScore = c.weekly;
+        Session().scores.bestDailyScore = c.daily;
         gm.game.currentScore = c.score;
         gm.ShowPointsAdded(gm.game.AddPointsToScore(c.points, gm.StoredBests()));
         EXPECT_EQ(gm.game.currentScore, c.score + c.points) << c.what;
@@ -64,7 +64,7 @@ TEST_F(GameSceneTest, PassingAStoredBestPraisesTheLongestPeriodOnly) {
 TEST_F(GameSceneTest, TheTutorialCountsNoPoints) {
     GameManager& gm = StartGame();
     ASSERT_TRUE(gm.game.isOnTutorial);
-    ScoreManager::bestDailyScore = 1;
+    Session().scores.bestDailyScore = 1;
     gm.ShowPointsAdded(gm.game.AddPointsToScore(30, gm.StoredBests()));
     EXPECT_EQ(gm.game.currentScore, 0);
     EXPECT_FALSE(gm.isTextPraising);
@@ -73,7 +73,7 @@ TEST_F(GameSceneTest, TheTutorialCountsNoPoints) {
 TEST_F(GameSceneTest, LosingShowsTheLoseScreenThenTheFinalScoreOnce) {
     TraceCapture trace;
     OrvoManager::Initialize();
-    StaticData::gameHasStarted = true;
+    Session().gameHasStarted = true;
     PrepareStore(SavedGameOf(40, kCrowded, {17, 4, 17}));
     GameManager& gm = StartGame();
     ASSERT_FALSE(gm.gameEnded);
@@ -109,7 +109,7 @@ TEST_F(GameSceneTest, LosingShowsTheLoseScreenThenTheFinalScoreOnce) {
     EXPECT_EQ(HostCalls(trace, "ShowInterstitial"), 1);
     EXPECT_TRUE(Shown("scoreContainer"));
     EXPECT_EQ(TextOf("finalScoreText"), "42");
-    EXPECT_EQ(TextOf("finalBestScoreText"), "Current Best: " + std::to_string(ScoreManager::bestAllTimeScore));
+    EXPECT_EQ(TextOf("finalBestScoreText"), "Current Best: " + std::to_string(Session().scores.bestAllTimeScore));
 
     RunSeconds(0.6f);
     EXPECT_EQ(SceneManager::active().Find("scoreContainer")->rect().anchoredPosition, (Vec2{0, 190}));
@@ -148,11 +148,11 @@ TEST_F(GameSceneTest, AFinalScoreThatBeatABestNamesTheLongestPeriod) {
         PrepareStore(SavedGameOf(42, kEmptyBoard, {4, 4, 4}));
         GameManager& gm = StartGame();
         gm.gameEnded = true;
-        ScoreManager::bestAllTimeScore = 99;
-        ScoreManager::isBestAlltimeScore = c.allTime;
-        ScoreManager::isBestMonthlyScore = c.monthly;
-        ScoreManager::isBestWeeklyScore = c.weekly;
-        ScoreManager::isBestDailyScore = c.daily;
+        Session().scores.bestAllTimeScore = 99;
+        Session().scores.isBestAlltimeScore = c.allTime;
+        Session().scores.isBestMonthlyScore = c.monthly;
+        Session().scores.isBestWeeklyScore = c.weekly;
+        Session().scores.isBestDailyScore = c.daily;
         gm.canShowFinalScore = true;
         gm.ShowFinalScore();
         EXPECT_EQ(TextOf("finalBestScoreText"), c.line);
@@ -173,7 +173,7 @@ TEST_F(GameSceneTest, TheFinalScoreOpensOnlyForATapAfterTheLoseScreenHasArrived)
         Restart();
         TraceCapture trace;
         OrvoManager::Initialize();
-        StaticData::gameHasStarted = true;
+        Session().gameHasStarted = true;
         PrepareStore(SavedGameOf(40, kCrowded, {17, 4, 17}));
         GameManager& gm = StartGame();
         Drag(1, 0, 0);
@@ -238,7 +238,7 @@ TEST_F(GameSceneTest, RestartDeletesTheGameAndGoesBackToTheTitle) {
         Restart();
         TraceCapture trace;
         OrvoManager::Initialize();
-        StaticData::gameHasStarted = true;
+        Session().gameHasStarted = true;
         PrepareStore(SavedGameOf(5, kEmptyBoard, {4, 4, 4}));
         StartGame();
         ASSERT_TRUE(SceneManager::active().InvokeHandler(c.handler));
@@ -254,7 +254,7 @@ TEST_F(GameSceneTest, RestartDeletesTheGameAndGoesBackToTheTitle) {
 TEST_F(GameSceneTest, AfterTheGameThatSetTheBestTheHeaderCallsItTheBest) {
     PrepareStore(SavedGameOf(40, kCrowded, {4, 4, 17}));
     GameManager& gm = StartGame();
-    ScoreManager::bestAllTimeScore = 41;
+    Session().scores.bestAllTimeScore = 41;
     ASSERT_EQ(TextOf("bestScoreTitle"), "Best");
     Drag(0, 0, 0);
     ASSERT_FALSE(gm.gameEnded);

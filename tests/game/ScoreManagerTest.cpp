@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ScoreTestWorld.h"
 #include "LocalClockEngine.h"
@@ -41,9 +43,9 @@ std::ostream& operator<<(std::ostream& out, const Loaded& l) {
 }
 
 Loaded CurrentFields() {
-    return {ScoreManager::bestAllTimeScore, ScoreManager::bestDailyScore, ScoreManager::bestWeeklyScore,
-            ScoreManager::bestMonthlyScore, ScoreManager::allTimeRank,    ScoreManager::allTimeTop,
-            ScoreManager::monthlyRank,      ScoreManager::monthlyTop};
+    return {Session().scores.bestAllTimeScore, Session().scores.bestDailyScore, Session().scores.bestWeeklyScore,
+            Session().scores.bestMonthlyScore, Session().scores.allTimeRank,    Session().scores.allTimeTop,
+            Session().scores.monthlyRank,      Session().scores.monthlyTop};
 }
 
 using ScoreManagerLoad = ScoreWorld;
@@ -57,10 +59,12 @@ TEST_F(ScoreManagerLoad, ReadsTheBestsOfTheCurrentPeriodsLeniently) {
     const Case cases[] = {
         {"no record", std::nullopt, {0, 0, 0, 0, 0, 0, 0, 0}},
         {"current bests", kCurrentBests, {90, 40, 60, 60, 0, 0, 4, 2}},
-        {"out-of-date periods; the monthly rank still counts",
+        {"out-of-date periods; last month's rank is not this month's",
          R"({"alltime":"90","daily":{"score":"40","date":"2026-12-17"},"weekly":{"score":"60","date":"50"},)"
          R"("monthly":{"score":"60","date":"11","rank":"8","top":"9"}})",
-         {90, 0, 0, 0, 0, 0, 8, 9}},
+         {90, 0, 0, 0, 0, 0, 0, 0}},
+        {"a monthly rank given before any monthly best", R"({"monthly":{"rank":"8","top":"9"}})",
+         {0, 0, 0, 0, 0, 0, 8, 9}},
         {"migrated all-time best as a number", R"({"alltime":1500})", {1500, 0, 0, 0, 0, 0, 0, 0}},
         {"all-time standing before any all-time best", R"({"alltime":{"rank":"12","top":"3"}})",
          {0, 0, 0, 0, 12, 3, 0, 0}},
@@ -79,31 +83,31 @@ TEST_F(ScoreManagerLoad, ReadsTheBestsOfTheCurrentPeriodsLeniently) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScoreManager::Reset();
+        StartFreshSession();
         PrefsStore::DeleteKey("scores");
         if (c.stored) PrefsStore::SetString("scores", *c.stored);
-        ScoreManager::LoadScores();
+        Session().scores.LoadScores();
         EXPECT_EQ(CurrentFields(), c.expected);
-        EXPECT_EQ(ScoreManager::today, "2026-12-18");
-        EXPECT_EQ(ScoreManager::currentWeek, 51);
-        EXPECT_EQ(ScoreManager::currentMonth, 12);
+        EXPECT_EQ(Session().scores.today, "2026-12-18");
+        EXPECT_EQ(Session().scores.currentWeek, 51);
+        EXPECT_EQ(Session().scores.currentMonth, 12);
     }
 }
 
 TEST_F(ScoreManagerLoad, PeriodKeysComeFromTheLocalDate) {
     LocalClock::SetStart({2024, 12, 31, 23, 59, 0});
     PrefsStore::SetString("scores", R"({"weekly":{"score":"33","date":"53"},"monthly":{"score":"44","date":"12"}})");
-    ScoreManager::LoadScores();
-    EXPECT_EQ(ScoreManager::today, "2024-12-31");
-    EXPECT_EQ(ScoreManager::currentWeek, 53);
-    EXPECT_EQ(ScoreManager::currentMonth, 12);
-    EXPECT_EQ(ScoreManager::bestWeeklyScore, 33);
-    EXPECT_EQ(ScoreManager::bestMonthlyScore, 44);
+    Session().scores.LoadScores();
+    EXPECT_EQ(Session().scores.today, "2024-12-31");
+    EXPECT_EQ(Session().scores.currentWeek, 53);
+    EXPECT_EQ(Session().scores.currentMonth, 12);
+    EXPECT_EQ(Session().scores.bestWeeklyScore, 33);
+    EXPECT_EQ(Session().scores.bestMonthlyScore, 44);
 
     // Loaded once: a game that runs past midnight still counts for the day the process started.
     SceneHost::RunFrame(61);
     EXPECT_EQ(LocalClock::Now().year, 2025);
-    EXPECT_EQ(ScoreManager::today, "2024-12-31");
+    EXPECT_EQ(Session().scores.today, "2024-12-31");
 }
 
 struct GameOverCase {
@@ -200,23 +204,23 @@ TEST_P(ScoreManagerGameOver, UpdatesTheRecordTheBestsAndTheFlags) {
     PrefsStore::SetString("pid", "abc");
     if (c.stored) PrefsStore::SetString("scores", *c.stored);
     FakeHttpClient& server = UseFakeClient();
-    LeaderBoardManager& board = CreateLeaderBoard();
+    LeaderBoardManager& board = StartApplication();
     ASSERT_EQ(server.sent.size(), 1u);
     server.sent[0].request->Finish(0, "offline", "");
     ASSERT_TRUE(FinishUpload(board));
 
-    ScoreManager::isBestDailyScore = ScoreManager::isBestAlltimeScore = true;  // left from an earlier game
-    ScoreManager::SaveNewScore(c.score, nullptr);
+    Session().scores.isBestDailyScore = Session().scores.isBestAlltimeScore = true;  // left from an earlier game
+    RecordFinishedGame(Session().scores, c.score);
 
     EXPECT_EQ(StoredScores(), c.record);
-    EXPECT_EQ(ScoreManager::bestAllTimeScore, c.bestAfter[0]);
-    EXPECT_EQ(ScoreManager::bestDailyScore, c.bestAfter[1]);
-    EXPECT_EQ(ScoreManager::bestWeeklyScore, c.bestAfter[2]);
-    EXPECT_EQ(ScoreManager::bestMonthlyScore, c.bestAfter[3]);
-    EXPECT_EQ(ScoreManager::isBestAlltimeScore, c.flags[0]);
-    EXPECT_EQ(ScoreManager::isBestDailyScore, c.flags[1]);
-    EXPECT_EQ(ScoreManager::isBestWeeklyScore, c.flags[2]);
-    EXPECT_EQ(ScoreManager::isBestMonthlyScore, c.flags[3]);
+    EXPECT_EQ(Session().scores.bestAllTimeScore, c.bestAfter[0]);
+    EXPECT_EQ(Session().scores.bestDailyScore, c.bestAfter[1]);
+    EXPECT_EQ(Session().scores.bestWeeklyScore, c.bestAfter[2]);
+    EXPECT_EQ(Session().scores.bestMonthlyScore, c.bestAfter[3]);
+    EXPECT_EQ(Session().scores.isBestAlltimeScore, c.flags[0]);
+    EXPECT_EQ(Session().scores.isBestDailyScore, c.flags[1]);
+    EXPECT_EQ(Session().scores.isBestWeeklyScore, c.flags[2]);
+    EXPECT_EQ(Session().scores.isBestMonthlyScore, c.flags[3]);
     if (c.query.empty()) {
         EXPECT_EQ(server.sent.size(), 1u);
         EXPECT_FALSE(board.uploadingData);
@@ -236,10 +240,36 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreManagerGameOver, ::testing::ValuesIn(kGame
 
 TEST_F(ScoreManagerLoad, GameOverWithoutASubmissionComponentStillRecordsTheBests) {
     FakeHttpClient& server = UseFakeClient();
-    ScoreManager::LoadScores();
-    ScoreManager::SaveNewScore(57, nullptr);
+    Session().scores.LoadScores();
+    RecordFinishedGame(Session().scores, 57);
     EXPECT_TRUE(server.sent.empty());
     EXPECT_EQ(StoredScores(), Record57());
+}
+
+// What a panel showing the bests sees: every change, after it is made, for as long as it lives.
+TEST_F(ScoreManagerLoad, WatchersHearEachChangeAfterItUntilTheirComponentGoes) {
+    PrefsStore::SetString("scores", kCurrentBests);
+    SceneObject& panel = SceneManager::active().CreateObject("panel");
+    std::vector<std::string> heard;
+    ScoreManager& book = Session().scores;
+    book.Watch(panel.AddComponent<Component>().refAs<Component>(), [&] {
+        heard.push_back(std::to_string(book.bestAllTimeScore) + "/" + std::to_string(book.monthlyRank));
+    });
+
+    book.LoadScores();
+    RecordFinishedGame(book, 95);
+    ReportedStanding answer;
+    answer.monthlyRank = 3;
+    book.TakeStanding(answer);
+    book.AdoptOldBest(120);
+    EXPECT_EQ(heard, (std::vector<std::string>{"90/4", "95/4", "95/3", "120/3"}));
+
+    Destroy(panel);
+    RunFrames();
+    RecordFinishedGame(book, 130);
+    book.TakeStanding(answer);
+    EXPECT_EQ(heard.size(), 4u) << "a watcher gone with its scene hears nothing more";
+    EXPECT_EQ(book.bestAllTimeScore, 130);
 }
 
 }  // namespace

@@ -10,12 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "FinishedGame.h"
+#include "GameSession.h"
 #include "Http.h"
 #include "LeaderBoardManager.h"
 #include "LocalClock.h"
 #include "PrefsStore.h"
 #include "Scene.h"
-#include "ScoreManager.h"
 #include "Settings.h"
 #include "Time.h"
 #include "platform/EngineFixture.h"
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         PrefsStore::Open(data_.path().string());
-        ScoreManager::Reset();
+        StartFreshSession();
         LocalClock::SetStart({2026, 12, 18, 10, 0, 0});
         previousServer_ = Settings::scoreServer();
         Settings::SetScoreServer(kServer);
@@ -60,7 +61,7 @@ protected:
 
     void TearDown() override {
         EngineTest::TearDown();
-        ScoreManager::Reset();
+        StartFreshSession();
         Settings::SetScoreServer(previousServer_);
     }
 
@@ -73,6 +74,13 @@ protected:
 
     LeaderBoardManager& CreateLeaderBoard() {
         return SceneManager::active().CreateObject("LeaderBoardManager").AddComponent<LeaderBoardManager>();
+    }
+
+    // What the boot scene does as the application starts: the bests are loaded, then the score
+    // server is contacted.
+    LeaderBoardManager& StartApplication() {
+        Session().scores.LoadScores();
+        return CreateLeaderBoard();
     }
 
     // Frames of 1/60 s until `done` holds or `realSeconds` of real time pass; a real server needs

@@ -14,15 +14,13 @@ namespace {
 class SoundAndMusicTest : public GameSceneTest {
 protected:
     // A new process on the same data folder: fresh flags, fresh scenes, the store read from disk.
-    GameManager& Relaunch() {
+    void Relaunch() {
         PrefsStore::Flush();
-        ResetEngine();
-        StaticData::hasSound = true;
-        StaticData::hasMusic = true;
+        TearDown();  // the session goes with the process
+        StartEngine();
         EXPECT_TRUE(PrefsStore::Open(data_->path().string()));
         RegisterGame();
         SceneManager::SetSceneList({"game", "startscene", "game"});
-        return StartGame();
     }
 
     std::string StoredPrefs() const { return FileText((data_->path() / "prefs.json").string()); }
@@ -42,7 +40,7 @@ TEST_F(SoundAndMusicTest, TheEleventhEffectCutsOffTheFirstChannel) {
     ASSERT_EQ(sound.AS.size(), 10u);
     EXPECT_EQ(sound.indexAS, 0) << "with sound off the rotation does not move";
 
-    StaticData::hasSound = true;
+    Session().hasSound = true;
     for (int i = 0; i < 10; ++i) sound.PlaySound("gong", 0.5f);
     RunFrames(6);
     sound.PlaySound("hint", 0.6f);  // the gong rings for seconds: every channel is still busy
@@ -203,11 +201,12 @@ TEST_F(SoundAndMusicTest, StoredSwitchesAtEachLaunch) {
         if (c.musicKey >= 0) PrefsStore::SetInt("music", c.musicKey);
         for (int launch = 1; launch <= 2; ++launch) {
             SCOPED_TRACE("launch " + std::to_string(launch));
+            if (launch == 2) Relaunch();
             TraceCapture trace;
-            GameManager& gm = launch == 1 ? StartGame() : Relaunch();
+            GameManager& gm = StartGame();
             RunFrames(30);
-            EXPECT_EQ(StaticData::hasSound, c.sound);
-            EXPECT_EQ(StaticData::hasMusic, c.music);
+            EXPECT_EQ(Session().hasSound, c.sound);
+            EXPECT_EQ(Session().hasMusic, c.music);
             EXPECT_EQ(PrefsStore::GetInt("music"), c.storedMusicAfter);
             EXPECT_EQ(trace.events("music").size(), c.music ? 1u : 0u);
             gm.TogglePauseMenu();

@@ -3,6 +3,7 @@
 
 #include "GameSceneFixture.h"
 #include "DeviceLanguageEngine.h"
+#include "LocalClockEngine.h"
 #include "StartScene.h"
 
 namespace {
@@ -33,11 +34,29 @@ TEST_F(StartFlowTest, TheBootSetsTheFrameRateStartsTheBridgeAndOpensTheTitleAfte
     SceneHost::LoadFirstScene();
     RunFrames(1);
     EXPECT_EQ(Time::targetFrameRate(), 60);
-    EXPECT_TRUE(OrvoManager::isInitialized);
+    EXPECT_TRUE(Session().host.isInitialized);
     RunSeconds(2.45f);
     EXPECT_EQ(SceneHost::activeSceneIndex(), 0);
     RunSeconds(0.1f);
     EXPECT_EQ(SceneHost::activeSceneIndex(), 1);
+}
+
+TEST_F(StartFlowTest, TheBootLoadsTheBestsOfTheDayWeekAndMonthTheApplicationStartsIn) {
+    PrepareStore();
+    PrefsStore::SetString("scores", R"({"alltime":"90","daily":{"score":"40","date":"2026-12-18"},)"
+                                    R"("weekly":{"score":"60","date":"50"},"monthly":{"score":"70","date":"12"}})");
+    LocalClock::SetStart({2026, 12, 18, 23, 59, 59});
+    SceneManager::SetSceneList({"boot", "startscene", "game"});
+    SceneHost::LoadFirstScene();
+    const ScoreManager& book = Session().scores;
+    EXPECT_EQ(book.bestAllTimeScore, 90);
+    EXPECT_EQ(book.bestDailyScore, 40);
+    EXPECT_EQ(book.bestWeeklyScore, 0) << "week 50 is over";
+    EXPECT_EQ(book.bestMonthlyScore, 70);
+    RunSeconds(3);
+    EXPECT_EQ(SceneHost::activeSceneIndex(), 1);
+    EXPECT_EQ(book.today, "2026-12-18") << "the periods stay those of the start";
+    EXPECT_EQ(book.bestDailyScore, 40);
 }
 
 TEST_F(StartFlowTest, BeforeTheTutorialTheTitleShowsOnlyTheLoadingTextAndOpensTheGame) {

@@ -47,14 +47,14 @@ TEST_F(StatisticsPanelTest, TextsForEachPeriodAndStanding) {
     for (const Case& c : cases) {
         Restart();
         SCOPED_TRACE(c.what);
-        ScoreManager::bestDailyScore = 120;
-        ScoreManager::bestWeeklyScore = 345;
-        ScoreManager::bestMonthlyScore = 678;
-        ScoreManager::bestAllTimeScore = 9012;
-        ScoreManager::monthlyRank = c.monthlyRank;
-        ScoreManager::monthlyTop = c.monthlyTop;
-        ScoreManager::allTimeRank = c.allTimeRank;
-        ScoreManager::allTimeTop = c.allTimeTop;
+        Session().scores.bestDailyScore = 120;
+        Session().scores.bestWeeklyScore = 345;
+        Session().scores.bestMonthlyScore = 678;
+        Session().scores.bestAllTimeScore = 9012;
+        Session().scores.monthlyRank = c.monthlyRank;
+        Session().scores.monthlyTop = c.monthlyTop;
+        Session().scores.allTimeRank = c.allTimeRank;
+        Session().scores.allTimeTop = c.allTimeTop;
         GameManager& gm = OpenPanel();
         EXPECT_EQ(TextOf("statDailyScoreText"), "120");
         EXPECT_EQ(TextOf("statWeeklyScoreText"), "345");
@@ -72,9 +72,11 @@ TEST_F(StatisticsPanelTest, TextsForEachPeriodAndStanding) {
 TEST_F(StatisticsPanelTest, AnAnswerWhileThePanelIsOpenChangesTheStandingInPlace) {
     GameManager& gm = OpenPanel();
     EXPECT_EQ(TextOf("monthlyRankText"), "0");
-    ScoreManager::monthlyRank = 42;
-    ScoreManager::allTimeTop = 7;
-    gm.SetStatText();  // what the score submission calls on its answer
+    // What the score submission does with an answer: the panel follows the book by itself.
+    ReportedStanding answer;
+    answer.monthlyRank = 42;
+    answer.allTimeTop = 7;
+    Session().scores.TakeStanding(answer);
     EXPECT_EQ(TextOf("monthlyRankText"), "42");
     EXPECT_EQ(TextOf("allTimeTopText"), "7%");
     EXPECT_TRUE(gm.statContainer->activeSelf());

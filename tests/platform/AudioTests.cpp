@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "Audio.h"
+#include "EngineContext.h"
+#include "SdlMixerAudio.h"
+#include "SilentAudio.h"
 #include "Settings.h"
 #include "TempFolder.h"
 #include "Time.h"
@@ -53,7 +56,6 @@ std::string ShippedClip(const std::string& relPath) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldContent = Settings::contentDir();
         Settings::SetContentDir(content.path().string());
         content.Write("audio/half.wav", Wav(8000, 1, 0.5f));
         content.Write("audio/stereo.wav", Wav(22050, 2, 1.5f));
@@ -64,12 +66,6 @@ protected:
         const std::string song = ShippedClip("audio/music/workshop.ogg");
         content.Write("audio/song.ogg", song);
         content.Write("audio/cut.ogg", song.substr(0, 40));
-        Time::Reset();
-    }
-    void TearDown() override {
-        Audio::Close();
-        Settings::SetContentDir(oldContent);
-        Time::Reset();
     }
 
     // Advances game time in frames of a tenth of a second.
@@ -77,13 +73,13 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += 0.1f) Time::BeginFrame(0.1f);
     }
 
+    EngineContext engine;
     TempFolder content;
-    std::string oldContent;
 };
 }  // namespace
 
 TEST_F(AudioTest, ClipLengthWithoutADevice) {
-    Audio::OpenSilent();
+    Audio::Open(MakeSilentAudio);
     EXPECT_NEAR(Audio::ClipLength("audio/half.wav"), 0.5f, 1e-3f);
     EXPECT_NEAR(Audio::ClipLength("audio/stereo.wav"), 1.5f, 1e-3f);
     EXPECT_EQ(Audio::ClipLength("audio/broken.wav"), 0);
@@ -95,7 +91,7 @@ TEST_F(AudioTest, ClipLengthWithoutADevice) {
 }
 
 TEST_F(AudioTest, SilentMusicChannelPlaysTheSongsLength) {
-    Audio::OpenSilent();
+    Audio::Open(MakeSilentAudio);
     auto music = Audio::CreateMusicChannel();
     music->SetClip("audio/song.ogg");
     music->Play();
@@ -106,7 +102,7 @@ TEST_F(AudioTest, SilentMusicChannelPlaysTheSongsLength) {
 }
 
 TEST_F(AudioTest, SilentChannelPlaysForTheClipsLengthInGameTime) {
-    Audio::OpenSilent();
+    Audio::Open(MakeSilentAudio);
     auto channel = Audio::CreateChannel();
     EXPECT_FALSE(channel->isPlaying());
     channel->SetClip("audio/half.wav");
@@ -139,7 +135,7 @@ TEST_F(AudioTest, SilentChannelPlaysForTheClipsLengthInGameTime) {
 }
 
 TEST_F(AudioTest, SilentChannelWithNothingToPlay) {
-    Audio::OpenSilent();
+    Audio::Open(MakeSilentAudio);
     auto channel = Audio::CreateChannel();
     for (const char* clip : {"", "audio/missing.wav", "audio/broken.wav"}) {
         channel->SetClip(clip);
@@ -154,7 +150,7 @@ TEST_F(AudioTest, DeviceChannelsAgreeWithSilentOnes) {
     const char* old = getenv("SDL_AUDIODRIVER");
     const std::string oldDriver = old ? old : "";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Audio::OpenDevice();
+    Audio::Open(OpenSdlMixerAudio);
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -222,7 +218,7 @@ TEST_F(AudioTest, NoSoundCardIsOneLogLine) {
     const std::string oldDriver = old ? old : "";
     unsetenv("SDL_AUDIODRIVER");
     ::testing::internal::CaptureStderr();
-    Audio::OpenDevice();
+    Audio::Open(OpenSdlMixerAudio);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     int frequency = 0;
     Uint16 format = 0;

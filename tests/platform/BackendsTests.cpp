@@ -23,7 +23,7 @@ HttpLimits BackendQuickLimits() {
     return limits;
 }
 
-// Installs tables as App does at start, and afterwards puts back what the engine has without one.
+// Installs tables as App does at start; the test's own engine goes with it.
 class BackendsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,11 +33,6 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     void TearDown() override {
-        Audio::Close();
-        Http::SetClient(nullptr);
-        HostBridge::SetTransport(nullptr);
-        Device::SetUrlOpener(Device::OpenUrlWithSystem);
-        Log::SetWriter(Log::WriteToStandardError);
         if (oldDriver_)
             setenv("SDL_AUDIODRIVER", oldDriver_->c_str(), 1);
         else
@@ -68,9 +63,13 @@ TEST_F(BackendsTest, HeadlessRunsPlaySilentlyAndOnlyRecordTheAddressesTheyOpen) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TraceCapture trace;
         InstallBackends(c.backends, BackendQuickLimits());
         EXPECT_EQ(SoundDeviceOpen(), c.soundDevice);
         EXPECT_EQ(c.backends.openUrl, c.opener);
+        // A desktop has no host application: either table records its calls.
+        HostBridge::Call(HostBridge::CreateObject("games.example.Host"), "ShowBanner");
+        EXPECT_EQ(trace.events("host").size(), 2u);
         Audio::Close();
     }
     TraceCapture trace;

@@ -1,15 +1,16 @@
 #pragma once
-// A clean engine for one test: no scene, the clock at zero, no touch, a screen of known size and a
+// A fresh engine for one test: no scene, the clock at zero, no touch, a screen of known size and a
 // content folder of the test's own, where it writes the scene files it loads.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Device.h"
-#include "EngineReset.h"
+#include "EngineContext.h"
 #include "Input.h"
 #include "Scene.h"
 #include "SceneHost.h"
@@ -34,16 +35,12 @@ protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        ResetEngine();
+        engine_.emplace();
         Screen::SetSize(kScreenWidth, kScreenHeight);
-        previousContent_ = Settings::contentDir();
         Settings::SetContentDir(content_.path().string());
     }
 
-    void TearDown() override {
-        ResetEngine();
-        Settings::SetContentDir(previousContent_);
-    }
+    void TearDown() override { engine_.reset(); }
 
     void WriteScene(const std::string& name, const std::string& json) const {
         content_.Write("scenes/" + name + ".json", json);
@@ -65,7 +62,5 @@ protected:
     static Vec2 Pixels(Vec2 ui) { return UiSpace::ToPixels(ui); }
 
     TempFolder content_;
-
-private:
-    std::string previousContent_;
+    std::optional<EngineContext> engine_;
 };

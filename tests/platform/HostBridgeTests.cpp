@@ -6,7 +6,7 @@
 
 #include "HostBridge.h"
 #include "HostMessageQueue.h"
-#include "HostTransport.h"
+#include "RecordingHostTransport.h"
 #include "Scene.h"
 #include "SceneHost.h"
 #include "Settings.h"
@@ -45,60 +45,28 @@ TEST(HostBridge, CallsAreRecordedInTheTrace) {
     EXPECT_EQ(trace.logLines("Vibrate").size(), 1u);
 }
 
-namespace {
-// Stands where the Java bridge will: remembers what reached it and answers with values of its own.
-class FakeTransport final : public HostTransport {
-public:
-    explicit FakeTransport(std::vector<std::string>& calls) : calls_(calls) {}
-    int CreateObject(const std::string& className) override {
-        calls_.push_back("new " + className);
-        return 41;
-    }
-    void Call(int object, const std::string& method, std::span<const HostArg> args) override {
-        calls_.push_back(Describe(object, method, args));
-    }
-    bool CallBool(int object, const std::string& method, std::span<const HostArg> args) override {
-        calls_.push_back(Describe(object, method, args));
-        return true;
-    }
-    std::string CallString(int object, const std::string& method, std::span<const HostArg> args) override {
-        calls_.push_back(Describe(object, method, args));
-        return "answer";
-    }
-
-private:
-    static std::string Describe(int object, const std::string& method, std::span<const HostArg> args) {
-        std::string out = std::to_string(object) + "." + method + "(";
-        for (const HostArg& arg : args)
-            out += std::holds_alternative<int>(arg) ? std::to_string(std::get<int>(arg)) + " "
-                                                    : "'" + std::get<std::string>(arg) + "' ";
-        return out + ")";
-    }
-    std::vector<std::string>& calls_;
-};
-}  // namespace
-
 TEST(HostBridge, CallsAndTheirAnswersGoThroughTheInstalledTransport) {
     std::vector<std::string> calls;
-    HostBridge::SetTransport(std::make_unique<FakeTransport>(calls));
+    HostBridge::SetTransport(std::make_unique<RecordingHostTransport>(HostAnswers{true, "answer"}, &calls));
     const int object = HostBridge::CreateObject("games.example.Host");
     HostBridge::Call(object, "IAP", {990000, std::string("EUR")});
     const bool connected = HostBridge::CallBool(object, "getConnected");
     const std::string area = HostBridge::CallString(object, "GetSafeArea", {std::string("top")});
+    HostBridge::Call(object + 1, "Vibrate", {40});
     HostBridge::SetTransport(nullptr);
+    HostBridge::Call(object, "ShowBanner");  // the stand-in again, which knows no object
 
-    EXPECT_EQ(object, 41);
+    EXPECT_EQ(object, 1);
     EXPECT_TRUE(connected);
     EXPECT_EQ(area, "answer");
-    EXPECT_EQ(calls, (std::vector<std::string>{"new games.example.Host", "41.IAP(990000 'EUR' )",
-                                               "41.getConnected()", "41.GetSafeArea('top' )"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"new games.example.Host", "IAP(990000,'EUR')", "getConnected()",
+                                               "GetSafeArea('top')", "?Vibrate(40)"}));
 }
 
 namespace {
 class HostMessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldContent = Settings::contentDir();
         Settings::SetContentDir(content.path().string());
         content.Write("scenes/bridge.json", R"({"objects": [
             {"name": "AdManager"},
@@ -111,11 +79,6 @@ protected:
         ASSERT_NE(ads, nullptr);
         ASSERT_NE(orvo, nullptr);
     }
-    void TearDown() override {
-        SceneHost::Shutdown();
-        Settings::SetContentDir(oldContent);
-    }
-
     // Every delivery lands in `received` as "object.handler(data)".
     void Record(SceneObject& object, const std::string& handler) {
         object.RegisterMessageHandler(handler, [this, &object, handler](const std::string& data) {
@@ -124,7 +87,6 @@ protected:
     }
 
     TempFolder content;
-    std::string oldContent;
     SceneObject* ads = nullptr;
     SceneObject* orvo = nullptr;
     std::vector<std::string> received;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "EngineContext.h"
 #include "LocalClock.h"
 #include "Time.h"
 #include "LocalClockEngine.h"
@@ -111,7 +112,7 @@ TEST(LocalClock, AddSecondsCarriesThroughTheCalendar) {
 }
 
 TEST(LocalClock, StartedClockFollowsGameTime) {
-    Time::Reset();
+    EngineContext engine;
     LocalClock::SetStart(At("2024-12-31T23:59:58"));
     EXPECT_EQ(Fields(LocalClock::Now()), Fields(At("2024-12-31T23:59:58")));
     for (int i = 0; i < 5; ++i) Time::BeginFrame(0.5f);
@@ -129,5 +130,4 @@ TEST(LocalClock, StartedClockFollowsGameTime) {
     const auto now = Fields(LocalClock::Now());
     const auto after = wall();
     EXPECT_TRUE(now == before || now == after);
-    Time::Reset();
 }

@@ -102,14 +102,14 @@ class SequenceTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Restart();
-    }
-
-    void Restart() {
-        SceneHost::Shutdown();
-        Time::Reset();
         StartScenes({"first", "second"});
         probe = &SceneManager::active().CreateObject("holder").AddComponent<Probe>();
+    }
+
+    // Each case on a fresh engine.
+    void Restart() {
+        TearDown();
+        SetUp();
     }
 
     Probe* probe = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineContext.h"
 #include "Input.h"
 #include "InputEngine.h"
 
@@ -91,7 +92,7 @@ TEST(TouchQueue, EveryPhaseIsSeenInAFrameOfItsOwn) {
           NoTouch()}},
     };
     for (const Case& c : cases) {
-        Input::Reset();
+        EngineContext engine;
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(i + 1));
             const Frame& f = c.frames[i];
@@ -103,6 +104,5 @@ TEST(TouchQueue, EveryPhaseIsSeenInAFrameOfItsOwn) {
             EXPECT_EQ(Input::GetTouch().position, f.position);
         }
     }
-    Input::Reset();
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineContext.h"
 #include "Log.h"
 #include "Time.h"
 #include "TraceCapture.h"
@@ -7,7 +8,7 @@
 #include "TraceEngine.h"
 
 TEST(Trace, LinesStartWithTimeAndEventThenTheFieldsInOrder) {
-    Time::Reset();
+    EngineContext engine;
     {
         TraceCapture trace;
         EXPECT_TRUE(Trace::enabled());
@@ -27,10 +28,10 @@ TEST(Trace, LinesStartWithTimeAndEventThenTheFieldsInOrder) {
     }
     EXPECT_FALSE(Trace::enabled());
     Trace::Emit("after close");  // must be harmless
-    Time::Reset();
 }
 
 TEST(Trace, BrokenUtf8StillGivesAParsableLine) {
+    EngineContext engine;
     TraceCapture trace;
     Log::Info("bad \xff byte");
     const auto lines = trace.lines();
@@ -40,6 +41,7 @@ TEST(Trace, BrokenUtf8StillGivesAParsableLine) {
 }
 
 TEST(Trace, OpenFailsForAnUnwritablePath) {
+    EngineContext engine;
     EXPECT_FALSE(Trace::Open("/nonexistent-folder/trace.jsonl"));
     EXPECT_FALSE(Trace::enabled());
 }

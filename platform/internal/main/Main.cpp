@@ -3,9 +3,13 @@
 #include <SDL_main.h>
 
 #include "App.h"
+#include "EngineContext.h"
 #include "GameEntry.h"
 
 int main(int argc, char* argv[]) {
+    // Made before the game registers its scenes, gone after the run: the game's own state comes
+    // and goes inside it.
+    EngineContext engine;
     RegisterGame();
     return RunApp(argc, argv);
 }
