@@ -4,12 +4,12 @@
 // each block lands its whole-cell offset from it, so a piece is laid whole in its shape or not at
 // all, and the preview tints exactly the cells the lay would fill.
 
-#include "GameManager.h"
 #include <utility>
 
+#include "GameManager.h"
 #include "Input.h"
-#include "StoredData.h"
 #include "SoundManager.h"
+#include "StoredData.h"
 #include "Time.h"
 
 void GameManager::OnTouch(const TouchEvent& touch) {
