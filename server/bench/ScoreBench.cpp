@@ -24,7 +24,7 @@ constexpr std::int64_t kTopSeededScore = 100'000;
 
 int Seed(int redisPort, const std::string& secret, int players, const std::string& idsFile) {
     PlayerIds ids({secret});
-    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5), kBoardScript);
+    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5));
     RedisLinks::Lease link = redis.Borrow();
     if (!link) return std::fprintf(stderr, "no Redis on port %d\n", redisPort), 1;
     const UtcMonth month = MonthOf(std::chrono::system_clock::now());
@@ -50,7 +50,7 @@ int Bound(int redisPort, const std::string& idsFile, int connections, int second
     std::ifstream in(idsFile);
     for (std::string id; std::getline(in, id);) ids.push_back(id);
     if (ids.empty()) return std::fprintf(stderr, "no ids in %s\n", idsFile.c_str()), 1;
-    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5), kBoardScript);
+    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5));
 
     std::atomic<bool> failed{false};
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(connections));

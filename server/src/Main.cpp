@@ -10,11 +10,16 @@
 int main(int argc, char** argv) {
     ServerSettings settings;
     std::string error;
-    if (!ParseServerOptions(argc, argv, settings, error)) {
-        std::fprintf(stderr, "zelto-score-server: %s\n%s", error.c_str(), ServerUsage());
-        return 2;
+    std::vector<std::string> warnings;
+    switch (ParseServerOptions(argc, argv, settings, error, warnings)) {
+        case OptionsOutcome::ShowHelp: std::fputs(ServerUsage(), stdout); return 0;
+        case OptionsOutcome::Invalid:
+            std::fprintf(stderr, "zelto-score-server: %s\n%s", error.c_str(), ServerUsage());
+            return 2;
+        case OptionsOutcome::Serve: break;
     }
-    // SIGINT and SIGTERM are taken by sigwait below, so the request threads never see them.
+    for (const std::string& warning : warnings) std::fprintf(stderr, "zelto-score-server: warning: %s\n", warning.c_str());
+    // SIGINT and SIGTERM are taken by sigwait below, so the serving threads never see them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -25,6 +30,12 @@ int main(int argc, char** argv) {
     ScoreServer server(settings);
     if (!server.Bind(error)) {
         std::fprintf(stderr, "zelto-score-server: %s\n", error.c_str());
+        return 1;
+    }
+    // A Redis that may evict a board would lose players' bests silently: better not to start.
+    // One that cannot be reached yet is logged, and the server serves 503 until it answers.
+    if (const std::string refusal = server.CheckRedis(); !refusal.empty()) {
+        std::fprintf(stderr, "zelto-score-server: %s\n", refusal.c_str());
         return 1;
     }
     std::printf("listening on %s://%s:%d\n", settings.certFile.empty() ? "http" : "https", settings.host.c_str(),

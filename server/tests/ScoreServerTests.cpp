@@ -40,9 +40,9 @@ protected:
     void StartServer(const std::function<void(ServerSettings&)>& adjust = {}) {
         ServerSettings settings;
         settings.port = 0;
-        settings.redisPort = redis_->port();
+        settings.redis.port = redis_->port();
         settings.secrets = {"test-secret-0123456789"};
-        settings.threads = 4;
+        settings.threads = 2;
         settings.clock = [this] { return system_clock::time_point(std::chrono::seconds(now_.load())); };
         if (adjust) adjust(settings);
         server_ = std::make_unique<ScoreServer>(settings);

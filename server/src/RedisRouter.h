@@ -1,0 +1,46 @@
+#pragma once
+// Sends each command to the Redis node that holds its key. Against a cluster the slot map is
+// asked of the nodes, MOVED and ASK are followed, and the map is asked again whenever a node
+// moves a slot, fails or says the cluster is down, so a replica's promotion is found by itself.
+// Against a single Redis (cluster support off) every slot is that one node.
+
+#include <boost/asio/io_context.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RedisConnection.h"
+
+class RedisRouter {
+public:
+    using Callback = RedisConnection::Callback;
+
+    RedisRouter(boost::asio::io_context& loop, const RedisAccess& access);
+
+    // `key` decides the node. With `durable`, the reply counts only once the configured number
+    // of replicas have the write (WAIT right behind it, on the same connection); short of that
+    // the callback gets nullptr.
+    void Send(std::string_view key, std::vector<std::string> command, bool durable, Callback callback);
+
+    // Connections that refused a node for good (one that may evict the boards): why.
+    std::string Refusals() const;
+
+private:
+    struct Pending;
+
+    RedisConnection& Node(const std::string& host, int port);
+    void SendTo(RedisConnection& node, std::shared_ptr<Pending> pending, bool asking);
+    void Finish(RedisConnection& node, const std::shared_ptr<Pending>& pending, Reply reply);
+    void RefreshSlots();
+
+    boost::asio::io_context& loop_;
+    const RedisAccess& access_;
+    std::vector<std::unique_ptr<RedisConnection>> nodes_;  // every node seen; the first is --redis
+    std::vector<RedisConnection*> slots_;                  // slot → its primary, as last heard
+    bool refreshing_ = false;
+    std::chrono::steady_clock::time_point lastRefresh_{};
+    std::size_t nextAsked_ = 0;
+};
