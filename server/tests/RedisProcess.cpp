@@ -15,7 +15,8 @@
 #include <thread>
 
 namespace {
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment, int stdoutFd) {
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment, int stdoutFd,
+            const std::string& stderrFile = "") {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -28,6 +29,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
         dup2(stdoutFd >= 0 ? stdoutFd : null, STDOUT_FILENO);
+        if (!stderrFile.empty()) dup2(open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -50,7 +52,7 @@ int FreeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-RedisProcess::RedisProcess() {
+RedisProcess::RedisProcess(std::vector<std::string> extra) : extra_(std::move(extra)) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zelto-redis-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
     dir_ = pattern;
@@ -65,13 +67,15 @@ RedisProcess::~RedisProcess() {
 }
 
 void RedisProcess::Start() {
-    pid_ = Spawn({"redis-server", "--bind", "127.0.0.1", "--port", std::to_string(port_), "--dir", dir_, "--save", "",
-                  "--appendonly", "no"},
-                 {}, -1);
+    std::vector<std::string> args{"redis-server", "--bind", "127.0.0.1", "--port",       std::to_string(port_),
+                                  "--dir",        dir_,     "--save",    "",             "--appendonly", "no"};
+    args.insert(args.end(), extra_.begin(), extra_.end());
+    pid_ = Spawn(args, {}, -1);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         Reply pong = Command({"PING"});
-        if (pong && pong->type == REDIS_REPLY_STATUS) return;
+        // A Redis with a password answers NOAUTH: up, all the same.
+        if (pong && (pong->type == REDIS_REPLY_STATUS || pong->type == REDIS_REPLY_ERROR)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     throw std::runtime_error("redis-server did not start on port " + std::to_string(port_));
@@ -93,11 +97,12 @@ Reply RedisProcess::Command(const std::vector<std::string>& command) const {
     return replies.empty() ? nullptr : std::move(replies[0]);
 }
 
-ChildProcess StartAndReadFirstLine(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+ChildProcess StartAndReadFirstLine(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                                   const std::string& stderrFile) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     ChildProcess child;
-    child.pid = Spawn(args, environment, out[1]);
+    child.pid = Spawn(args, environment, out[1], stderrFile);
     close(out[1]);
     for (char c; read(out[0], &c, 1) == 1 && c != '\n';) child.firstLine += c;
     close(out[0]);

@@ -10,7 +10,9 @@
 
 class RedisProcess {
 public:
-    RedisProcess();  // starts it; throws when it does not answer
+    // Starts it, with `extra` arguments (such as "--maxmemory-policy", "allkeys-lru"); throws when
+    // it does not answer.
+    explicit RedisProcess(std::vector<std::string> extra = {});
     ~RedisProcess();
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
@@ -24,6 +26,7 @@ public:
     Reply Command(const std::vector<std::string>& command) const;
 
 private:
+    std::vector<std::string> extra_;
     std::string dir_;
     int port_ = 0;
     pid_t pid_ = -1;
@@ -32,10 +35,12 @@ private:
 // A TCP port on 127.0.0.1 that nothing listened on a moment ago.
 int FreeLoopbackPort();
 
-// Starts `args` (args[0] is the program) with stdout on a pipe and waits for its first line.
+// Starts `args` (args[0] is the program) with stdout on a pipe and waits for its first line;
+// stderr goes to `stderrFile` when one is named.
 struct ChildProcess {
     pid_t pid = -1;
     std::string firstLine;
 };
-ChildProcess StartAndReadFirstLine(const std::vector<std::string>& args, const std::vector<std::string>& environment);
+ChildProcess StartAndReadFirstLine(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                                   const std::string& stderrFile = "");
 void StopChild(pid_t pid);
