@@ -2,6 +2,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "KeySlot.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr int kMaxRedirections = 5;
 // A failing node makes every request ask for the map; once per this is enough.
 constexpr std::chrono::milliseconds kRefreshInterval{100};
+// Asked this often anyway while requests flow: a replica that came back is counted for WAIT again.
+constexpr std::chrono::milliseconds kRoutineRefresh{1000};
 
 struct Redirection {
     bool ask = false;
@@ -51,22 +54,24 @@ struct RedisRouter::Pending {
 
 RedisRouter::RedisRouter(boost::asio::io_context& loop, const RedisAccess& access)
     : loop_(loop), access_(access) {
-    slots_.assign(kClusterSlots, &Node(access.host, access.port));
+    slots_.assign(kClusterSlots, &NodeAt(access.host, access.port));
     RefreshSlots();
 }
 
-RedisConnection& RedisRouter::Node(const std::string& host, int port) {
+RedisRouter::Node& RedisRouter::NodeAt(const std::string& host, int port) {
     const std::string address = host + ":" + std::to_string(port);
     for (const auto& node : nodes_)
-        if (node->address() == address) return *node;
-    nodes_.push_back(std::make_unique<RedisConnection>(loop_, host, port, access_));
+        if (node->connection->address() == address) return *node;
+    nodes_.push_back(std::make_unique<Node>(new RedisConnection(loop_, host, port, access_)));
     return *nodes_.back();
 }
 
 std::string RedisRouter::Refusals() const {
     std::string refusals;
-    for (const auto& node : nodes_)
-        if (!node->refusal().empty()) refusals += (refusals.empty() ? "" : "; ") + node->refusal();
+    for (const auto& node : nodes_) {
+        const std::string& refusal = node->connection->refusal();
+        if (!refusal.empty()) refusals += (refusals.empty() ? "" : "; ") + refusal;
+    }
     return refusals;
 }
 
@@ -76,31 +81,38 @@ void RedisRouter::Send(std::string_view key, std::vector<std::string> command, b
     pending->command = std::move(command);
     pending->durable = durable && access_.waitReplicas > 0;
     pending->callback = std::move(callback);
-    RedisConnection& node = *slots_[static_cast<std::size_t>(pending->slot)];
+    if (std::chrono::steady_clock::now() - lastRefresh_ > kRoutineRefresh) RefreshSlots();
+    Node& node = *slots_[static_cast<std::size_t>(pending->slot)];
     SendTo(node, std::move(pending), false);
 }
 
-void RedisRouter::SendTo(RedisConnection& node, std::shared_ptr<Pending> pending, bool asking) {
+void RedisRouter::SendTo(Node& node, std::shared_ptr<Pending> pending, bool asking) {
+    RedisConnection& connection = *node.connection;
     // ASKING lets the node that is importing a slot answer this one command for it.
-    if (asking) node.Send({"ASKING"}, [](Reply) {});
-    if (!pending->durable) {
-        node.Send(pending->command, [this, &node, pending](Reply reply) { Finish(node, pending, std::move(reply)); });
+    if (asking) connection.Send({"ASKING"}, [](Reply) {});
+    const int replicas = node.replicas < 0 ? access_.waitReplicas : std::min(access_.waitReplicas, node.replicas);
+    if (!pending->durable || replicas == 0) {
+        connection.Send(pending->command,
+                        [this, &node, pending](Reply reply) { Finish(node, pending, std::move(reply)); });
         return;
     }
-    node.Send(pending->command, [pending](Reply reply) { pending->reply = std::move(reply); });
-    node.Send({"WAIT", std::to_string(access_.waitReplicas), std::to_string(access_.timeout.count())},
-              [this, &node, pending](Reply acknowledged) {
-                  Reply reply = std::move(pending->reply);
-                  const bool redirected = reply && (ErrorText(*reply).starts_with("MOVED ") ||
-                                                    ErrorText(*reply).starts_with("ASK "));
-                  const bool kept = acknowledged && acknowledged->type == REDIS_REPLY_INTEGER &&
-                                    acknowledged->integer >= access_.waitReplicas;
-                  // A redirected command stored nothing: what WAIT says does not matter then.
-                  Finish(node, pending, redirected || kept ? std::move(reply) : nullptr);
-              });
+    connection.Send(pending->command, [pending](Reply reply) { pending->reply = std::move(reply); });
+    // WAIT holds the connection, and every request behind it, until the replicas answer: it
+    // gives up at half the time-out, so that the connection itself is not declared dead.
+    const auto waitMs = std::max<std::chrono::milliseconds::rep>(1, access_.timeout.count() / 2);
+    connection.Send({"WAIT", std::to_string(replicas), std::to_string(waitMs)},
+                    [this, &node, pending, replicas](Reply acknowledged) {
+                        Reply reply = std::move(pending->reply);
+                        const bool redirected = reply && (ErrorText(*reply).starts_with("MOVED ") ||
+                                                          ErrorText(*reply).starts_with("ASK "));
+                        const bool kept = acknowledged && acknowledged->type == REDIS_REPLY_INTEGER &&
+                                          acknowledged->integer >= replicas;
+                        // A redirected command stored nothing: what WAIT says does not matter then.
+                        Finish(node, pending, redirected || kept ? std::move(reply) : nullptr);
+                    });
 }
 
-void RedisRouter::Finish(RedisConnection& node, const std::shared_ptr<Pending>& pending, Reply reply) {
+void RedisRouter::Finish(Node& node, const std::shared_ptr<Pending>& pending, Reply reply) {
     if (!reply) {
         RefreshSlots();
         return pending->callback(nullptr);
@@ -109,9 +121,9 @@ void RedisRouter::Finish(RedisConnection& node, const std::shared_ptr<Pending>& 
     Redirection redirection;
     if (ReadRedirection(error, redirection)) {
         if (++pending->redirections > kMaxRedirections) return pending->callback(nullptr);
-        RedisConnection& target = Node(redirection.host.empty() ? node.address().substr(0, node.address().rfind(':'))
-                                                                : redirection.host,
-                                       redirection.port);
+        const std::string& from = node.connection->address();
+        Node& target = NodeAt(redirection.host.empty() ? from.substr(0, from.rfind(':')) : redirection.host,
+                              redirection.port);
         if (!redirection.ask) {
             slots_[static_cast<std::size_t>(redirection.slot)] = &target;
             RefreshSlots();
@@ -128,26 +140,47 @@ void RedisRouter::RefreshSlots() {
     refreshing_ = true;
     lastRefresh_ = now;
     // Ask the nodes in turn, so that a dead one is not asked forever.
-    RedisConnection& asked = *nodes_[nextAsked_++ % nodes_.size()];
+    RedisConnection& asked = *nodes_[nextAsked_++ % nodes_.size()]->connection;
     asked.Send({"CLUSTER", "SLOTS"}, [this, &asked](Reply reply) {
         refreshing_ = false;
-        // An error here is a Redis without cluster support: its one node has every slot.
-        if (!reply || reply->type != REDIS_REPLY_ARRAY) return;
-        const std::string askedHost = asked.address().substr(0, asked.address().rfind(':'));
-        for (std::size_t i = 0; i < reply->elements; ++i) {
-            const redisReply& range = *reply->element[i];
-            if (range.type != REDIS_REPLY_ARRAY || range.elements < 3) continue;
-            const redisReply& primary = *range.element[2];
-            if (range.element[0]->type != REDIS_REPLY_INTEGER || range.element[1]->type != REDIS_REPLY_INTEGER ||
-                primary.type != REDIS_REPLY_ARRAY || primary.elements < 2 ||
-                primary.element[0]->type != REDIS_REPLY_STRING || primary.element[1]->type != REDIS_REPLY_INTEGER)
-                continue;
-            const long long first = range.element[0]->integer;
-            const long long last = range.element[1]->integer;
-            if (first < 0 || last >= kClusterSlots || first > last) continue;
-            const std::string host(Text(*primary.element[0]));
-            RedisConnection& node = Node(host.empty() ? askedHost : host, static_cast<int>(primary.element[1]->integer));
-            for (long long slot = first; slot <= last; ++slot) slots_[static_cast<std::size_t>(slot)] = &node;
-        }
+        // An error here is a Redis without cluster support: its one node keeps every slot.
+        if (reply && reply->type == REDIS_REPLY_ARRAY) ReadSlots(*reply, asked);
+        CountReplicas();
     });
+}
+
+void RedisRouter::ReadSlots(const redisReply& reply, const RedisConnection& asked) {
+    const std::string askedHost = asked.address().substr(0, asked.address().rfind(':'));
+    for (std::size_t i = 0; i < reply.elements; ++i) {
+        const redisReply& range = *reply.element[i];
+        if (range.type != REDIS_REPLY_ARRAY || range.elements < 3) continue;
+        const redisReply& primary = *range.element[2];
+        if (range.element[0]->type != REDIS_REPLY_INTEGER || range.element[1]->type != REDIS_REPLY_INTEGER ||
+            primary.type != REDIS_REPLY_ARRAY || primary.elements < 2 || primary.element[0]->type != REDIS_REPLY_STRING ||
+            primary.element[1]->type != REDIS_REPLY_INTEGER)
+            continue;
+        const long long first = range.element[0]->integer;
+        const long long last = range.element[1]->integer;
+        if (first < 0 || last >= kClusterSlots || first > last) continue;
+        const std::string host(Text(*primary.element[0]));
+        Node& node = NodeAt(host.empty() ? askedHost : host, static_cast<int>(primary.element[1]->integer));
+        for (long long slot = first; slot <= last; ++slot) slots_[static_cast<std::size_t>(slot)] = &node;
+    }
+}
+
+void RedisRouter::CountReplicas() {
+    if (access_.waitReplicas == 0) return;
+    // Each primary's own word on the replicas linked to it now (ROLE), not the cluster's gossip,
+    // which leaves out a replica until its first write has reached it.
+    std::vector<Node*> primaries;
+    for (Node* node : slots_)
+        if (std::find(primaries.begin(), primaries.end(), node) == primaries.end()) primaries.push_back(node);
+    for (Node* node : primaries) {
+        node->connection->Send({"ROLE"}, [node](Reply reply) {
+            if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < 3 ||
+                Text(*reply->element[0]) != "master" || reply->element[2]->type != REDIS_REPLY_ARRAY)
+                return;
+            node->replicas = static_cast<int>(reply->element[2]->elements);
+        });
+    }
 }

@@ -3,6 +3,11 @@
 // asked of the nodes, MOVED and ASK are followed, and the map is asked again whenever a node
 // moves a slot, fails or says the cluster is down, so a replica's promotion is found by itself.
 // Against a single Redis (cluster support off) every slot is that one node.
+//
+// A durable write waits for min(--wait-replicas, the replicas linked to its primary as that
+// primary said within the last second): a promoted replica that has no replica of its own yet
+// still takes writes, as the only copy there is, rather than refusing every score until its old
+// primary is back.
 
 #include <boost/asio/io_context.hpp>
 
@@ -13,6 +18,8 @@
 #include <vector>
 
 #include "RedisConnection.h"
+
+struct redisReply;
 
 class RedisRouter {
 public:
@@ -30,16 +37,23 @@ public:
 
 private:
     struct Pending;
+    struct Node {
+        explicit Node(RedisConnection* link) : connection(link) {}
+        std::unique_ptr<RedisConnection> connection;
+        int replicas = -1;  // linked to it, as it last said; -1: not asked yet, --wait-replicas holds
+    };
 
-    RedisConnection& Node(const std::string& host, int port);
-    void SendTo(RedisConnection& node, std::shared_ptr<Pending> pending, bool asking);
-    void Finish(RedisConnection& node, const std::shared_ptr<Pending>& pending, Reply reply);
+    Node& NodeAt(const std::string& host, int port);
+    void SendTo(Node& node, std::shared_ptr<Pending> pending, bool asking);
+    void Finish(Node& node, const std::shared_ptr<Pending>& pending, Reply reply);
     void RefreshSlots();
+    void ReadSlots(const redisReply& reply, const RedisConnection& asked);
+    void CountReplicas();
 
     boost::asio::io_context& loop_;
     const RedisAccess& access_;
-    std::vector<std::unique_ptr<RedisConnection>> nodes_;  // every node seen; the first is --redis
-    std::vector<RedisConnection*> slots_;                  // slot → its primary, as last heard
+    std::vector<std::unique_ptr<Node>> nodes_;  // every node seen; the first is --redis
+    std::vector<Node*> slots_;                  // slot → its primary, as last heard
     bool refreshing_ = false;
     std::chrono::steady_clock::time_point lastRefresh_{};
     std::size_t nextAsked_ = 0;

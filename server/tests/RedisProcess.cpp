@@ -37,26 +37,35 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 }
 }  // namespace
 
-int FreeLoopbackPort() {
+namespace {
+// Binds `port` (0: any) on 127.0.0.1 and gives it back: the port bound, or 0 when it was taken.
+int BindLoopback(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t length = sizeof address;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(fd);
-        throw std::runtime_error("no free loopback port");
-    }
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     close(fd);
-    return ntohs(address.sin_port);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+}  // namespace
+
+int FreeLoopbackPort() {
+    const int port = BindLoopback(0);
+    if (port == 0) throw std::runtime_error("no free loopback port");
+    return port;
 }
 
-RedisProcess::RedisProcess(std::vector<std::string> extra) : extra_(std::move(extra)) {
+bool LoopbackPortIsFree(int port) { return BindLoopback(port) == port; }
+
+RedisProcess::RedisProcess(std::vector<std::string> extra, int port) : extra_(std::move(extra)), port_(port) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zelto-redis-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
     dir_ = pattern;
-    port_ = FreeLoopbackPort();
+    if (port_ == 0) port_ = FreeLoopbackPort();
     Start();
 }
 
@@ -86,6 +95,13 @@ void RedisProcess::Stop() {
     pid_ = -1;
 }
 
+void RedisProcess::Kill() {
+    StopChild(pid_, SIGKILL);
+    pid_ = -1;
+}
+
+void RedisProcess::Signal(int signal) const { kill(pid_, signal); }
+
 Reply RedisProcess::Command(const std::vector<std::string>& command) const {
     redisContext* context = redisConnectWithTimeout("127.0.0.1", port_, timeval{1, 0});
     if (!context || context->err) {
@@ -109,9 +125,9 @@ ChildProcess StartAndReadFirstLine(const std::vector<std::string>& args, const s
     return child;
 }
 
-void StopChild(pid_t pid) {
+void StopChild(pid_t pid, int signal) {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
+    kill(pid, signal);
     int status = 0;
     waitpid(pid, &status, 0);
 }
