@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "KeySlot.h"
+#include "RedisReply.h"
 #include "RedisCluster.h"
 #include "ScoreServer.h"
 
@@ -104,6 +105,35 @@ TEST_F(ClusterTest, TheServerHashesKeysAsTheClusterDoes) {
         ASSERT_TRUE(slot);
         EXPECT_EQ(KeySlot(key), slot->integer) << key;
     }
+}
+
+// A month's board whose slot is being moved to another shard: before its first score the old
+// shard sends a request on (ASK), once the move is done it says where the slot lives (MOVED).
+TEST_F(ClusterTest, FollowsABoardsSlotWhileItMovesToAnotherShard) {
+    const int from = monthPrimary_;
+    int to = 0;
+    for (int port : cluster_.ports())
+        if (port != from && cluster_.ReplicaOf(port) != 0) to = port;
+    ASSERT_NE(to, 0);
+    const auto monthStart = now_;
+    now_ = std::chrono::sys_days{std::chrono::year{2026} / 6 / 15};  // the player starts in an earlier month
+    StartServer(from);
+    const std::string player = Submit("", 700);
+    ASSERT_FALSE(player.empty());
+
+    const std::string slot = std::to_string(KeySlot(monthlyBoard_));
+    const auto id = [this](int port) { return std::string(cluster_.Command(port, {"CLUSTER", "MYID"})->str); };
+    ASSERT_EQ(ErrorText(*cluster_.Command(to, {"CLUSTER", "SETSLOT", slot, "IMPORTING", id(from)})), "");
+    ASSERT_EQ(ErrorText(*cluster_.Command(from, {"CLUSTER", "SETSLOT", slot, "MIGRATING", id(to)})), "");
+    now_ = monthStart;  // whose board does not exist yet: the old shard sends the request on
+    Answer standing = Get("p=" + player + "&at");
+    ASSERT_EQ(standing.status, 200) << "the request asked elsewhere was not followed";
+    EXPECT_FALSE(standing.body.contains("m"));
+    EXPECT_EQ(standing.body["a"], Json::parse(R"({"r":1,"t":100})"));
+
+    for (int port : cluster_.ports()) cluster_.Command(port, {"CLUSTER", "SETSLOT", slot, "NODE", id(to)});
+    ASSERT_FALSE(Submit(player, 800).empty()) << "the slot's new home was not followed";
+    EXPECT_EQ(ScoreOn(cluster_, to, monthlyBoard_, player), 800);
 }
 
 TEST_F(ClusterTest, EveryAcknowledgedScoreOutlivesAKilledPrimary) {
