@@ -133,6 +133,34 @@ std::optional<BoardsAnswer> ExchangeWithBoards(RedisLink& link, const BoardsRequ
     return answer;
 }
 
+void RemoveFromBoards(RedisRouter& redis, const std::string& playerId, std::chrono::system_clock::time_point now,
+                      std::function<void(std::optional<int>)> done) {
+    std::vector<std::string> boards{kAllTimeBoard};
+    // A month's board is kept some weeks after it ends: step back a month at a time while the
+    // month before could still have one.
+    for (auto month = now; MonthOf(month).expireAt > std::chrono::duration_cast<std::chrono::seconds>(
+                                                          now.time_since_epoch())
+                                                          .count();
+         month -= std::chrono::days(28))
+        if (const std::string board = MonthlyBoard(MonthOf(month)); board != boards.back()) boards.push_back(board);
+    struct Removal {
+        int outstanding = 0;
+        int removed = 0;
+        bool failed = false;
+        std::function<void(std::optional<int>)> done;
+    };
+    auto removal = std::make_shared<Removal>();
+    removal->outstanding = static_cast<int>(boards.size());
+    removal->done = std::move(done);
+    for (const std::string& board : boards) {
+        redis.Send(board, {"ZREM", board, playerId}, true, [removal](Reply reply) {
+            if (!reply || reply->type != REDIS_REPLY_INTEGER) removal->failed = true;
+            else removal->removed += static_cast<int>(reply->integer);
+            if (--removal->outstanding == 0) removal->done(removal->failed ? std::nullopt : std::optional<int>(removal->removed));
+        });
+    }
+}
+
 std::int64_t TopPercent(const Standing& standing) {
     return (100 * standing.rank + standing.players - 1) / standing.players;
 }

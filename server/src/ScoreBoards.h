@@ -48,5 +48,11 @@ void ExchangeWithBoards(RedisRouter& redis, const BoardsRequest& request, Boards
 // load test's Redis-only bound).
 std::optional<BoardsAnswer> ExchangeWithBoards(RedisLink& link, const BoardsRequest& request);
 
+// Removes a player from the all-time board and from every monthly board still kept at `now`
+// (this month's and those of the months before that have not yet expired): how many boards held
+// them, or nullopt when Redis could not be reached.
+void RemoveFromBoards(RedisRouter& redis, const std::string& playerId, std::chrono::system_clock::time_point now,
+                      std::function<void(std::optional<int>)> done);
+
 // ceil(100 × rank / players): rank 1 of 1,000 is the top 1 %, the only player is the top 100 %.
 std::int64_t TopPercent(const Standing& standing);

@@ -105,6 +105,14 @@ std::string ScoreServer::CheckRedis() {
     return loop.redis.Refusals();
 }
 
+std::optional<int> ScoreServer::RemovePlayer(const std::string& playerId) {
+    Loop& loop = *loops_.front();
+    std::optional<std::optional<int>> result;
+    RemoveFromBoards(loop.redis, playerId, settings_.clock(), [&result](std::optional<int> removed) { result = removed; });
+    while (!result) loop.context.run_one();
+    return *result;
+}
+
 void ScoreServer::Serve() {
     Accept();
     std::vector<std::thread> others;

@@ -28,6 +28,9 @@ public:
     // Asks the nodes that hold the boards whether they can keep them: the reason when one of them
     // may evict them (the server must not start), else empty. Unreachable nodes only log.
     std::string CheckRedis();
+    // An operator's removal of a cheater: `playerId` leaves every board. How many boards held
+    // them; nullopt when Redis could not be reached. Runs before Serve, never beside it.
+    std::optional<int> RemovePlayer(const std::string& playerId);
     // Serves until Stop (from another thread or a signal handler's thread).
     void Serve();
     void Stop();

@@ -112,6 +112,8 @@ OptionsOutcome ParseServerOptions(int argc, const char* const* argv, ServerSetti
         } else if (option == "--threads") {
             if (!ToInt(value, 1, 256, number)) return bad("a count in [1, 256]");
             out.threads = static_cast<int>(number);
+        } else if (option == "--remove-player") {
+            out.removePlayer = value;
         } else if (option == "--request-timeout-ms") {
             if (!ToInt(value, 1, 600'000, number)) return bad("milliseconds in [1, 600000]");
             out.front.requestTimeout = std::chrono::milliseconds(number);
@@ -172,5 +174,6 @@ const char* ServerUsage() {
            "  --request-timeout-ms N    time to receive a whole request (default 10000)\n"
            "  --idle-timeout-ms N       a kept-alive connection with no request is closed after it (default 30000)\n"
            "  --max-connections N       open connections at most; more are closed at once (default 10000)\n"
+           "  --remove-player ID        removes this player from every board, then exits (for cheaters)\n"
            "  --help                    prints this\n";
 }

@@ -43,5 +43,6 @@ struct ServerSettings {
     RateLimits limits;
     FrontLimits front;
     int threads = 1;  // event loops; each has its own connections to Redis
+    std::string removePlayer;  // set: remove this player from every board and exit instead of serving
     std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
 };

@@ -107,6 +107,9 @@ TEST_F(ServerBinary, HelpAndBadOptions) {
     Start({"--listen", "127.0.0.1:0", "--no-such-option", "1"});
     EXPECT_EQ(ExitStatus(), 2);
     EXPECT_NE(Log().find("unknown option '--no-such-option'"), std::string::npos) << Log();
+    Start({"--remove-player", "0123456789abcdef0123456789abcdef0123456789abcdef"});
+    EXPECT_EQ(ExitStatus(), 2) << "an id the secrets did not sign is refused";
+    EXPECT_NE(Log().find("not a player id"), std::string::npos) << Log();
 }
 
 TEST_F(ServerBinary, LogsWhenRedisCannotBeReachedAndWhenItIsBack) {

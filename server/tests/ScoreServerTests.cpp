@@ -190,6 +190,32 @@ TEST_F(ScoreServerTest, TheForwardingHeaderOfAnUntrustedPeerIsIgnored) {
     EXPECT_EQ(Get("p=&s=0", {{"X-Forwarded-For", "203.0.113.6"}}).status, 429);
 }
 
+TEST_F(ScoreServerTest, ARemovedPlayerLeavesEveryKeptBoard) {
+    SetNow(Utc(2026, 11, 20));
+    StartServer();
+    const std::string cheater = NewPlayer(99'999'999);
+    const std::string honest = NewPlayer(500);
+    SetNow(Utc(2026, 12, 18));
+    ASSERT_EQ(Get("p=" + cheater + "&s=99999999").status, 200);
+    ASSERT_EQ(Get("p=" + honest + "&s=400").status, 200);
+    StopServer();
+
+    ServerSettings settings;
+    settings.redis.port = redis_->port();
+    settings.secrets = {"test-secret-0123456789"};
+    settings.clock = [] { return Utc(2026, 12, 18); };
+    ScoreServer admin(settings);
+    EXPECT_EQ(admin.RemovePlayer(cheater), 3) << "the all-time board, December's and November's";
+    EXPECT_EQ(admin.RemovePlayer(cheater), 0) << "already gone";
+
+    StartServer();
+    Answer standing = Get("p=" + honest + "&at");
+    EXPECT_EQ(standing.body["m"], Json::parse(R"({"r":1,"t":100})"));
+    EXPECT_EQ(standing.body["a"], Json::parse(R"({"r":1,"t":100})"));
+    for (const char* board : {"zelto:{alltime}", "zelto:{month:2026-11}", "zelto:{month:2026-12}"})
+        EXPECT_EQ(redis_->Command({"ZSCORE", board, cheater})->type, REDIS_REPLY_NIL) << board;
+}
+
 TEST_F(ScoreServerTest, RedisStoppedAnswers503FastAndRecoversWhenItIsBack) {
     StartServer();
     const std::string id = NewPlayer(70);
