@@ -2,7 +2,9 @@
 # Load test of the score server on loopback, never part of CI: bench/score_server_load.sh [SECONDS]
 # At 100,000 and then 1,000,000 players: 90 % start-up standings, 10 % game-over submissions,
 # driven by wrk through the server, then the same mix's Redis work alone sent straight from C++
-# (the bound the server is measured against), each with the same number of connections. Then,
+# (the bound the server is measured against), each with the same number of requests at a time:
+# once from blocking threads, one connection each, and once multiplexed over one connection as
+# the server itself sends them (the higher of the two is the bound). Then,
 # at the larger board, the same HTTP load with and without 1,000 slow clients holding
 # connections open, and the server's memory before, during and after them.
 # The server and its Redis share cores 0 and 1; the load generators run on other cores.
@@ -16,8 +18,10 @@ slow_clients=1000
 server_cores=0,1
 load_cores=2-5
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 > build.configure.log
-cmake --build build -j 6 --target zelto-score-server zelto-score-bench > /dev/null
+# Its own folder: the game's build/ keeps its preset.
+cmake -S server -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+  > build-bench.configure.log
+cmake --build build-bench -j 6 --target zelto-score-server zelto-score-bench > /dev/null
 
 dir=$(mktemp -d /tmp/zelto-bench-XXXXXX)
 pids=()
@@ -40,7 +44,7 @@ secret=$(openssl rand -hex 32)
 server_pid=
 start_server() {
   # Every request comes from 127.0.0.1, so the limits must be out of the way.
-  ZELTO_SCORE_SECRETS=$secret taskset -c "$server_cores" build/zelto-score-server --listen 127.0.0.1:0 \
+  ZELTO_SCORE_SECRETS=$secret taskset -c "$server_cores" build-bench/zelto-score-server --listen 127.0.0.1:0 \
     --redis "127.0.0.1:$redis_port" --new-id-limit 1000000000000 --submit-limit 1000000000000 \
     > "$dir/server.out" 2> "$dir/server.err" &
   server_pid=$!
@@ -59,18 +63,22 @@ http_load() {
 }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status"; }
 
-declare -A server_rate server_p99 bound_rate bound_p99
+declare -A server_rate server_p99 bound_rate bound_p99 mux_rate mux_p99
 for players in 100000 1000000; do
   redis-cli -p "$redis_port" flushall > /dev/null
-  build/zelto-score-bench seed "$redis_port" "$secret" "$players" "$dir/ids"
+  build-bench/zelto-score-bench seed "$redis_port" "$secret" "$players" "$dir/ids"
   start_server
   read -r server_rate[$players] server_p99[$players] < <(http_load "${seconds}s")
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
-  read -r bound_rate[$players] bound_p99[$players] < <(taskset -c "$load_cores" build/zelto-score-bench bound \
+  read -r bound_rate[$players] bound_p99[$players] < <(taskset -c "$load_cores" build-bench/zelto-score-bench bound \
+    "$redis_port" "$dir/ids" "$connections" "$seconds" "$submit_percent" | awk '{ print $2, $6 }')
+  read -r mux_rate[$players] mux_p99[$players] < <(taskset -c "$load_cores" build-bench/zelto-score-bench multiplexed \
     "$redis_port" "$dir/ids" "$connections" "$seconds" "$submit_percent" | awk '{ print $2, $6 }')
   awk -v p="$players" -v s="${server_rate[$players]}" -v sp="${server_p99[$players]}" \
       -v b="${bound_rate[$players]}" -v bp="${bound_p99[$players]}" \
-    'BEGIN { printf "%8d players: server %6.0f req/s p99 %5.2f ms | Redis bound %6.0f req/s p99 %5.2f ms | server/bound %.2f\n", p, s, sp, b, bp, s / b }'
+      -v m="${mux_rate[$players]}" -v mp="${mux_p99[$players]}" \
+    'BEGIN { top = b > m ? b : m
+             printf "%8d players: server %6.0f req/s p99 %5.2f ms | Redis alone: threads %6.0f req/s p99 %5.2f ms, multiplexed %6.0f req/s p99 %5.2f ms | server/bound %.2f\n", p, s, sp, b, bp, m, mp, s / top }'
 done
 awk -v a="${server_p99[100000]}" -v b="${server_p99[1000000]}" \
   'BEGIN { printf "server p99 at 1,000,000 players / at 100,000: %.2f\n", b / a }'
@@ -89,7 +97,7 @@ read -r slow_rate slow_p99 < <(http_load "${seconds}s")
 rss_during=$(rss_kb)
 wait "$slow_pid"
 cat "$dir/slow.txt"
-sleep 2
+sleep 5  # the server hands freed connection buffers back on its next check, every 2 s
 rss_after=$(rss_kb)
 awk -v r="$plain_rate" -v p="$plain_p99" -v sr="$slow_rate" -v sp="$slow_p99" \
   'BEGIN { printf "without them %6.0f req/s p99 %5.2f ms | with them %6.0f req/s p99 %5.2f ms | p99 ratio %.2f\n", r, p, sr, sp, sp / p }'

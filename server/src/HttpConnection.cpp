@@ -134,7 +134,7 @@ void HttpConnection<Stream>::Linger() {
 
 template <class Stream>
 void HttpConnection<Stream>::Drain() {
-    Socket().async_read_some(asio::buffer(input_), [self = this->shared_from_this()](
+    Socket().async_read_some(asio::buffer(input_.data(), input_.size()), [self = this->shared_from_this()](
                                                        const boost::system::error_code& error, std::size_t) {
         if (error) return self->Close();
         self->Drain();

@@ -8,12 +8,12 @@
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
 
-#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "PageBuffer.h"
 #include "RequestHead.h"
 #include "ServerSettings.h"
 
@@ -55,7 +55,7 @@ private:
     std::atomic<int>& open_;
     std::string peer_;
     boost::asio::steady_timer timer_;
-    std::array<char, kMaxHeadBytes> input_{};
+    PageBuffer input_{kMaxHeadBytes};
     std::size_t filled_ = 0;
     std::string output_;
     RequestHead head_;

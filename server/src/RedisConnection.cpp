@@ -27,12 +27,14 @@ void AppendCommand(std::string& out, const std::vector<std::string>& command) {
     }
 }
 
-RedisConnection::RedisConnection(asio::io_context& loop, std::string host, int port, const RedisAccess& access)
+RedisConnection::RedisConnection(asio::io_context& loop, std::string host, int port, const RedisAccess& access,
+                                 Role role)
     : loop_(loop),
       host_(std::move(host)),
       port_(port),
       address_(host_ + ":" + std::to_string(port_)),
       access_(access),
+      role_(role),
       socket_(loop),
       timer_(loop),
       input_(kReadChunk),
@@ -51,7 +53,30 @@ void RedisConnection::Send(const std::vector<std::string>& command, Callback cal
 void RedisConnection::Connect() {
     state_ = State::Connecting;
     const unsigned generation = ++generation_;
-    // Said first on every new connection, before whatever commands queue up behind them.
+    if (role_ == Role::Boards) SendGreeting();
+    auto resolver = std::make_shared<asio::ip::tcp::resolver>(loop_);
+    resolver->async_resolve(
+        host_, std::to_string(port_),
+        [this, generation, resolver](const boost::system::error_code& error,
+                                     const asio::ip::tcp::resolver::results_type& endpoints) {
+            if (generation != generation_) return;
+            if (error) return Fail(error.message());
+            asio::async_connect(socket_, endpoints,
+                                [this, generation](const boost::system::error_code& connectError,
+                                                   const asio::ip::tcp::endpoint&) {
+                                    if (generation != generation_) return;
+                                    if (connectError) return Fail(connectError.message());
+                                    socket_.set_option(asio::ip::tcp::no_delay(true));
+                                    state_ = State::Open;
+                                    Read();
+                                    Flush();
+                                });
+        });
+}
+
+// Said first on every new connection to a node that keeps boards, before whatever commands
+// queue up behind them.
+void RedisConnection::SendGreeting() {
     if (!access_.password.empty()) {
         AppendCommand(outbox_, {"AUTH", access_.password});
         waiting_.push_back({[this](Reply reply) {
@@ -73,24 +98,6 @@ void RedisConnection::Connect() {
                             }
                         },
                         Clock::now() + access_.timeout});
-    auto resolver = std::make_shared<asio::ip::tcp::resolver>(loop_);
-    resolver->async_resolve(
-        host_, std::to_string(port_),
-        [this, generation, resolver](const boost::system::error_code& error,
-                                     const asio::ip::tcp::resolver::results_type& endpoints) {
-            if (generation != generation_) return;
-            if (error) return Fail(error.message());
-            asio::async_connect(socket_, endpoints,
-                                [this, generation](const boost::system::error_code& connectError,
-                                                   const asio::ip::tcp::endpoint&) {
-                                    if (generation != generation_) return;
-                                    if (connectError) return Fail(connectError.message());
-                                    socket_.set_option(asio::ip::tcp::no_delay(true));
-                                    state_ = State::Open;
-                                    Read();
-                                    Flush();
-                                });
-        });
 }
 
 void RedisConnection::Flush() {

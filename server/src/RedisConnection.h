@@ -25,7 +25,10 @@ public:
     // not answer within the time-out.
     using Callback = std::function<void(Reply)>;
 
-    RedisConnection(boost::asio::io_context& loop, std::string host, int port, const RedisAccess& access);
+    enum class Role { Boards, Sentinel };
+    // A Sentinel is sent neither the password nor the eviction check: it keeps no boards.
+    RedisConnection(boost::asio::io_context& loop, std::string host, int port, const RedisAccess& access,
+                    Role role = Role::Boards);
     ~RedisConnection();
     RedisConnection(const RedisConnection&) = delete;
     RedisConnection& operator=(const RedisConnection&) = delete;
@@ -44,6 +47,7 @@ private:
     };
 
     void Connect();
+    void SendGreeting();
     void Flush();
     void Read();
     void ArmTimer();
@@ -54,6 +58,7 @@ private:
     int port_;
     std::string address_;  // "host:port", for the log
     const RedisAccess& access_;
+    Role role_;
     boost::asio::ip::tcp::socket socket_;
     boost::asio::steady_timer timer_;
     State state_ = State::Closed;

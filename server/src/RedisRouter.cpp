@@ -54,7 +54,11 @@ struct RedisRouter::Pending {
 
 RedisRouter::RedisRouter(boost::asio::io_context& loop, const RedisAccess& access)
     : loop_(loop), access_(access) {
-    slots_.assign(kClusterSlots, &NodeAt(access.host, access.port));
+    for (const HostPort& sentinel : access.sentinels)
+        sentinels_.push_back(std::make_unique<RedisConnection>(loop, sentinel.host, sentinel.port, access,
+                                                               RedisConnection::Role::Sentinel));
+    // With Sentinels, nothing is sent before they have named the primary.
+    slots_.assign(kClusterSlots, sentinels_.empty() ? &NodeAt(access.host, access.port) : nullptr);
     RefreshSlots();
 }
 
@@ -82,8 +86,9 @@ void RedisRouter::Send(std::string_view key, std::vector<std::string> command, b
     pending->durable = durable && access_.waitReplicas > 0;
     pending->callback = std::move(callback);
     if (std::chrono::steady_clock::now() - lastRefresh_ > kRoutineRefresh) RefreshSlots();
-    Node& node = *slots_[static_cast<std::size_t>(pending->slot)];
-    SendTo(node, std::move(pending), false);
+    Node* node = slots_[static_cast<std::size_t>(pending->slot)];
+    if (!node) return pending->callback(nullptr);
+    SendTo(*node, std::move(pending), false);
 }
 
 void RedisRouter::SendTo(Node& node, std::shared_ptr<Pending> pending, bool asking) {
@@ -139,12 +144,31 @@ void RedisRouter::RefreshSlots() {
     if (refreshing_ || now - lastRefresh_ < kRefreshInterval) return;
     refreshing_ = true;
     lastRefresh_ = now;
+    if (!sentinels_.empty()) return AskSentinel();
     // Ask the nodes in turn, so that a dead one is not asked forever.
     RedisConnection& asked = *nodes_[nextAsked_++ % nodes_.size()]->connection;
     asked.Send({"CLUSTER", "SLOTS"}, [this, &asked](Reply reply) {
         refreshing_ = false;
         // An error here is a Redis without cluster support: its one node keeps every slot.
         if (reply && reply->type == REDIS_REPLY_ARRAY) ReadSlots(*reply, asked);
+        CountReplicas();
+    });
+}
+
+void RedisRouter::AskSentinel() {
+    // In turn, as the nodes of a cluster: a Sentinel that is down is not asked again and again.
+    RedisConnection& asked = *sentinels_[nextAsked_++ % sentinels_.size()];
+    asked.Send({"SENTINEL", "get-master-addr-by-name", access_.sentinelPrimary}, [this](Reply reply) {
+        refreshing_ = false;
+        if (reply && reply->type == REDIS_REPLY_ARRAY && reply->elements == 2 &&
+            reply->element[0]->type == REDIS_REPLY_STRING && reply->element[1]->type == REDIS_REPLY_STRING) {
+            int port = 0;
+            const std::string_view text = Text(*reply->element[1]);
+            if (std::from_chars(text.data(), text.data() + text.size(), port).ec == std::errc{} && port > 0) {
+                Node& primary = NodeAt(std::string(Text(*reply->element[0])), port);
+                slots_.assign(kClusterSlots, &primary);
+            }
+        }
         CountReplicas();
     });
 }
@@ -174,7 +198,7 @@ void RedisRouter::CountReplicas() {
     // which leaves out a replica until its first write has reached it.
     std::vector<Node*> primaries;
     for (Node* node : slots_)
-        if (std::find(primaries.begin(), primaries.end(), node) == primaries.end()) primaries.push_back(node);
+        if (node && std::find(primaries.begin(), primaries.end(), node) == primaries.end()) primaries.push_back(node);
     for (Node* node : primaries) {
         node->connection->Send({"ROLE"}, [node](Reply reply) {
             if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < 3 ||

@@ -5,6 +5,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -17,6 +20,11 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 
 namespace {
+// Once this many connections have gone since the busiest moment, their freed buffers are handed
+// back to the system: a wave of slow clients must not leave the process at its peak size.
+constexpr int kConnectionsBeforeTrim = 256;
+constexpr std::chrono::seconds kTrimCheck{2};
+
 std::string StandingJson(const Standing& standing) {
     return "{\"r\":" + std::to_string(standing.rank) + ",\"t\":" + std::to_string(TopPercent(standing)) + "}";
 }
@@ -63,6 +71,7 @@ ScoreServer::ScoreServer(ServerSettings settings) : settings_(std::move(settings
                                        std::function<void(HttpAnswer)> done) { Answer(loop, head, peer, std::move(done)); };
     }
     acceptor_ = std::make_unique<tcp::acceptor>(loops_.front()->context);
+    trimTimer_ = std::make_unique<asio::steady_timer>(loops_.front()->context);
 }
 
 ScoreServer::~ScoreServer() = default;
@@ -97,6 +106,8 @@ bool ScoreServer::Bind(std::string& error) {
 
 std::string ScoreServer::CheckRedis() {
     Loop& loop = *loops_.front();
+    // Where the boards are must be known first: the slot map, or the primary the Sentinels name.
+    while (!loop.redis.Settled()) loop.context.run_one();
     int outstanding = 2;
     const std::string monthly = "zelto:{month:" + MonthOf(settings_.clock()).key + "}";
     for (const std::string& board : {std::string("zelto:{alltime}"), monthly})
@@ -113,8 +124,23 @@ std::optional<int> ScoreServer::RemovePlayer(const std::string& playerId) {
     return *result;
 }
 
+void ScoreServer::TrimMemoryLater() {
+    trimTimer_->expires_after(kTrimCheck);
+    trimTimer_->async_wait([this](const boost::system::error_code& error) {
+        if (error) return;
+        const int open = open_;
+        peakSinceTrim_ = std::max(peakSinceTrim_, open);
+        if (peakSinceTrim_ - open >= kConnectionsBeforeTrim) {
+            malloc_trim(0);
+            peakSinceTrim_ = open;
+        }
+        TrimMemoryLater();
+    });
+}
+
 void ScoreServer::Serve() {
     Accept();
+    TrimMemoryLater();
     std::vector<std::thread> others;
     for (std::size_t i = 1; i < loops_.size(); ++i) others.emplace_back([this, i] { loops_[i]->context.run(); });
     loops_.front()->context.run();

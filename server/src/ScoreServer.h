@@ -5,6 +5,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <atomic>
 #include <functional>
@@ -43,6 +44,7 @@ private:
     struct Loop;
 
     void Accept();
+    void TrimMemoryLater();
     void Answer(Loop& loop, const RequestHead& head, const std::string& peer, std::function<void(HttpAnswer)> done);
 
     ServerSettings settings_;
@@ -52,5 +54,7 @@ private:
     std::vector<std::unique_ptr<Loop>> loops_;
     std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
     std::size_t nextLoop_ = 0;
+    std::unique_ptr<boost::asio::steady_timer> trimTimer_;
+    int peakSinceTrim_ = 0;
     int port_ = 0;
 };

@@ -90,6 +90,12 @@ OptionsOutcome ParseServerOptions(int argc, const char* const* argv, ServerSetti
         } else if (option == "--redis-timeout-ms") {
             if (!ToInt(value, 1, 60'000, number)) return bad("milliseconds in [1, 60000]");
             out.redis.timeout = std::chrono::milliseconds(number);
+        } else if (option == "--sentinel") {
+            HostPort sentinel;
+            if (!HostAndPort(value, sentinel.host, sentinel.port) || sentinel.port == 0) return bad("HOST:PORT");
+            out.redis.sentinels.push_back(sentinel);
+        } else if (option == "--sentinel-primary") {
+            out.redis.sentinelPrimary = value;
         } else if (option == "--redis-password-file") {
             passwordFile = value;
         } else if (option == "--wait-replicas") {
@@ -161,6 +167,8 @@ const char* ServerUsage() {
            "  --redis HOST:PORT         Redis to keep the boards in (default 127.0.0.1:6379)\n"
            "                            (any node of a cluster: the others are found from it)\n"
            "  --redis-timeout-ms N      connect and answer limit before answering 503 (default 250)\n"
+           "  --sentinel HOST:PORT      a Sentinel that names the primary, instead of --redis (repeatable)\n"
+           "  --sentinel-primary NAME   the name the Sentinels know the primary by (default zelto)\n"
            "  --redis-password-file F   Redis password (without it: the ZELTO_REDIS_PASSWORD variable)\n"
            "  --wait-replicas N         acknowledge a stored score only once N replicas have it (default 0)\n"
            "  --cert FILE --key FILE    serve HTTPS with this certificate chain and private key\n"

@@ -13,10 +13,18 @@ struct RateLimits {
     std::int64_t windowSeconds = 3600;
 };
 
-// How the server reaches Redis: any node of a cluster, or a single primary.
+struct HostPort {
+    std::string host;
+    int port = 0;
+};
+
+// How the server reaches Redis: any node of a cluster, a single primary, or the Sentinels that
+// name a single primary.
 struct RedisAccess {
     std::string host = "127.0.0.1";
     int port = 6379;
+    std::vector<HostPort> sentinels;  // set: the primary is whichever they name, --redis is not used
+    std::string sentinelPrimary = "zelto";
     std::string password;  // empty: no AUTH; never printed or logged
     // Both the connect and each answer; past it the request gets a 503 rather than waiting.
     std::chrono::milliseconds timeout{250};

@@ -49,12 +49,13 @@ TEST_F(HttpFrontTest, ARequestIsReadOneWayAndWhatItCarriesNeverRunsAsARequest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RawConnection connection(server_->port());
-        std::string received;
+        // The answer is read only after the last write: a server that closed at once, with the
+        // rest unread, would have reset the connection and taken its answer with it.
         for (const std::string& bytes : c.writes) {
             connection.Send(bytes);
-            received += connection.Receive(100ms);
+            std::this_thread::sleep_for(50ms);
         }
-        received += connection.Receive(1000ms);
+        const std::string received = connection.Receive(1000ms);
         EXPECT_EQ(Statuses(received), std::vector<int>{c.status}) << received;
         EXPECT_NE(received.find("Connection: close"), std::string::npos);
         EXPECT_EQ(received.find("Keep-Alive"), std::string::npos);

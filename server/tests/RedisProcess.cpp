@@ -61,7 +61,8 @@ int FreeLoopbackPort() {
 
 bool LoopbackPortIsFree(int port) { return BindLoopback(port) == port; }
 
-RedisProcess::RedisProcess(std::vector<std::string> extra, int port) : extra_(std::move(extra)), port_(port) {
+RedisProcess::RedisProcess(std::vector<std::string> extra, int port, std::string configFile)
+    : extra_(std::move(extra)), configFile_(std::move(configFile)), port_(port) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zelto-redis-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
     dir_ = pattern;
@@ -78,6 +79,7 @@ RedisProcess::~RedisProcess() {
 void RedisProcess::Start() {
     std::vector<std::string> args{"redis-server", "--bind", "127.0.0.1", "--port",       std::to_string(port_),
                                   "--dir",        dir_,     "--save",    "",             "--appendonly", "no"};
+    if (!configFile_.empty()) args.insert(args.begin() + 1, configFile_);
     args.insert(args.end(), extra_.begin(), extra_.end());
     pid_ = Spawn(args, {}, -1);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

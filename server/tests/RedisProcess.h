@@ -13,8 +13,8 @@ class RedisProcess {
 public:
     // Starts it, with `extra` arguments (such as "--maxmemory-policy", "allkeys-lru"); throws when
     // it does not answer.
-    // `port` 0: any free one.
-    explicit RedisProcess(std::vector<std::string> extra = {}, int port = 0);
+    // `port` 0: any free one. `configFile`, when given, is read first (a Sentinel needs one).
+    explicit RedisProcess(std::vector<std::string> extra = {}, int port = 0, std::string configFile = "");
     ~RedisProcess();
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
@@ -32,6 +32,7 @@ public:
 
 private:
     std::vector<std::string> extra_;
+    std::string configFile_;
     std::string dir_;
     int port_ = 0;
     pid_t pid_ = -1;
