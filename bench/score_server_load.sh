@@ -7,6 +7,8 @@
 # the server itself sends them (the higher of the two is the bound). Then,
 # at the larger board, the same HTTP load with and without 1,000 slow clients holding
 # connections open, and the server's memory before, during and after them.
+# Last, the same mix against a Redis Cluster of three primaries with a replica each (the bound
+# multiplexed only: one blocking connection cannot reach both shards).
 # The server and its Redis share cores 0 and 1; the load generators run on other cores.
 # ZELTO_BENCH_CONNECTIONS changes the number of connections (default 32) of every run.
 set -euo pipefail
@@ -45,7 +47,7 @@ server_pid=
 start_server() {
   # Every request comes from 127.0.0.1, so the limits must be out of the way.
   ZELTO_SCORE_SECRETS=$secret taskset -c "$server_cores" build-bench/zelto-score-server --listen 127.0.0.1:0 \
-    --redis "127.0.0.1:$redis_port" --new-id-limit 1000000000000 --submit-limit 1000000000000 \
+    --redis "127.0.0.1:${1:-$redis_port}" --new-id-limit 1000000000000 --submit-limit 1000000000000 \
     > "$dir/server.out" 2> "$dir/server.err" &
   server_pid=$!
   pids+=($server_pid)
@@ -63,7 +65,7 @@ http_load() {
 }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status"; }
 
-declare -A server_rate server_p99 bound_rate bound_p99 mux_rate mux_p99
+declare -A server_rate server_p99 bound_rate bound_p99 mux_rate mux_p99 cluster_p99
 for players in 100000 1000000; do
   redis-cli -p "$redis_port" flushall > /dev/null
   build-bench/zelto-score-bench seed "$redis_port" "$secret" "$players" "$dir/ids"
@@ -102,3 +104,37 @@ rss_after=$(rss_kb)
 awk -v r="$plain_rate" -v p="$plain_p99" -v sr="$slow_rate" -v sp="$slow_p99" \
   'BEGIN { printf "without them %6.0f req/s p99 %5.2f ms | with them %6.0f req/s p99 %5.2f ms | p99 ratio %.2f\n", r, p, sr, sp, sp / p }'
 echo "server memory (RSS): ${rss_before} kB at start, ${rss_idle} kB after the plain load, ${rss_during} kB with the slow clients, ${rss_after} kB after they closed"
+
+echo "== Redis Cluster: three primaries with a replica each, all on cores $server_cores"
+kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
+cluster_ports=()
+while [ ${#cluster_ports[@]} -lt 6 ]; do
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  # A node also listens on its port + 10000.
+  if [ "$port" -le 55535 ] && python3 -c "import socket,sys; socket.socket().bind(('127.0.0.1',$port+10000))" 2>/dev/null; then
+    mkdir -p "$dir/node$port"
+    taskset -c "$server_cores" redis-server --bind 127.0.0.1 --port "$port" --dir "$dir/node$port" --save "" \
+      --appendonly no --cluster-enabled yes --cluster-config-file nodes.conf --repl-diskless-sync-delay 0 \
+      --logfile "$dir/node$port/log" &
+    pids+=($!)
+    cluster_ports+=("$port")
+  fi
+done
+for port in "${cluster_ports[@]}"; do until redis-cli -p "$port" ping > /dev/null 2>&1; do sleep 0.05; done; done
+redis-cli --cluster create $(printf '127.0.0.1:%s ' "${cluster_ports[@]}") --cluster-replicas 1 --cluster-yes > /dev/null
+until redis-cli -p "${cluster_ports[0]}" cluster info | grep -q cluster_state:ok; do sleep 0.1; done
+seed_port=${cluster_ports[0]}
+for players in 100000 1000000; do
+  for port in "${cluster_ports[@]}"; do redis-cli -p "$port" flushall > /dev/null 2>&1 || true; done
+  build-bench/zelto-score-bench seed "$seed_port" "$secret" "$players" "$dir/ids"
+  start_server "$seed_port"
+  read -r rate p99 < <(http_load "${seconds}s")
+  kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
+  read -r mrate mp99 < <(taskset -c "$load_cores" build-bench/zelto-score-bench multiplexed "$seed_port" \
+    "$dir/ids" "$connections" "$seconds" "$submit_percent" | awk '{ print $2, $6 }')
+  cluster_p99[$players]=$p99
+  awk -v p="$players" -v s="$rate" -v sp="$p99" -v m="$mrate" -v mp="$mp99" \
+    'BEGIN { printf "%8d players: server %6.0f req/s p99 %5.2f ms | Redis alone, multiplexed %6.0f req/s p99 %5.2f ms | server/bound %.2f\n", p, s, sp, m, mp, s / m }'
+done
+awk -v a="${cluster_p99[100000]}" -v b="${cluster_p99[1000000]}" \
+  'BEGIN { printf "cluster: server p99 at 1,000,000 players / at 100,000: %.2f\n", b / a }'

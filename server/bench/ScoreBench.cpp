@@ -1,12 +1,14 @@
 // The load test's helper (see bench/score_server_load.sh):
 //   zelto-score-bench seed REDIS_PORT SECRET PLAYERS IDS_FILE
-//     gives PLAYERS players ids signed with SECRET and a best on both boards, ids one per line;
+//     gives PLAYERS players ids signed with SECRET and a best on both boards, ids one per line
+//     (REDIS_PORT may be any node of a cluster);
 //   zelto-score-bench bound REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT
 //     sends the Redis work of the same request mix as the HTTP load, straight from C++ threads,
 //     and prints requests per second and p50/p99 latency: what the server at best can reach;
 //   zelto-score-bench multiplexed REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT
 //     the same, with CONNECTIONS requests at a time over the server's own Redis client on one
-//     event loop (commands of all of them back to back on one connection), as the server sends them.
+//     event loop (commands of all of them back to back on one connection a node), as the server
+//     sends them; against a single Redis or any node of a cluster.
 
 #include <algorithm>
 #include <atomic>
@@ -27,26 +29,37 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int64_t kUnlimited = 1'000'000'000'000;
 constexpr std::int64_t kTopSeededScore = 100'000;
 
+// Through the server's own Redis client, so that a cluster is seeded too, each board on its shard.
 int Seed(int redisPort, const std::string& secret, int players, const std::string& idsFile) {
     PlayerIds ids({secret});
-    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5));
-    RedisLinks::Lease link = redis.Borrow();
-    if (!link) return std::fprintf(stderr, "no Redis on port %d\n", redisPort), 1;
-    const UtcMonth month = MonthOf(std::chrono::system_clock::now());
+    boost::asio::io_context loop(1);
+    RedisAccess access;
+    access.port = redisPort;
+    access.timeout = std::chrono::seconds(5);
+    RedisRouter redis(loop, access);
+    while (!redis.Settled()) loop.run_one();
+    const std::string allTime = "zelto:{alltime}";
+    const std::string monthly = "zelto:{month:" + MonthOf(std::chrono::system_clock::now()).key + "}";
     std::mt19937_64 random(7);
     std::ofstream out(idsFile);
-    std::vector<std::vector<std::string>> batch;
-    for (int i = 0; i < players; ++i) {
+    int outstanding = 0;
+    bool failed = false;
+    for (int i = 0; i < players && !failed; ++i) {
         const std::string id = ids.Issue();
         out << id << '\n';
         const std::string score = std::to_string(random() % kTopSeededScore);
-        batch.push_back({"ZADD", "zelto:{alltime}", score, id});
-        batch.push_back({"ZADD", "zelto:{month:" + month.key + "}", score, id});
-        if (batch.size() >= 2000 || i + 1 == players) {
-            if ((*link).Pipeline(batch).size() != batch.size()) return std::fprintf(stderr, "seeding failed\n"), 1;
-            batch.clear();
+        for (const std::string& board : {allTime, monthly}) {
+            ++outstanding;
+            redis.Send(board, {"ZADD", board, score, id}, false, [&](Reply reply) {
+                failed |= !reply || !ErrorText(*reply).empty();
+                --outstanding;
+            });
         }
+        // A few thousand at a time: enough to keep Redis busy, little to hold.
+        if (outstanding >= 4000 || i + 1 == players)
+            while (outstanding > 0) loop.run_one();
     }
+    if (failed) return std::fprintf(stderr, "seeding failed\n"), 1;
     return 0;
 }
 

@@ -108,12 +108,12 @@ void RedisRouter::SendTo(Node& node, std::shared_ptr<Pending> pending, bool aski
     connection.Send({"WAIT", std::to_string(replicas), std::to_string(waitMs)},
                     [this, &node, pending, replicas](Reply acknowledged) {
                         Reply reply = std::move(pending->reply);
-                        const bool redirected = reply && (ErrorText(*reply).starts_with("MOVED ") ||
-                                                          ErrorText(*reply).starts_with("ASK "));
+                        // A command refused (redirected, or a script the node does not know yet)
+                        // stored nothing: what WAIT says does not matter then.
+                        const bool refused = reply && !ErrorText(*reply).empty();
                         const bool kept = acknowledged && acknowledged->type == REDIS_REPLY_INTEGER &&
                                           acknowledged->integer >= replicas;
-                        // A redirected command stored nothing: what WAIT says does not matter then.
-                        Finish(node, pending, redirected || kept ? std::move(reply) : nullptr);
+                        Finish(node, pending, refused || kept ? std::move(reply) : nullptr);
                     });
 }
 

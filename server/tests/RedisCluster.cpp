@@ -101,6 +101,7 @@ bool RedisCluster::WaitUntilHealthy(int seconds) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         bool whole = true;
+        int replicasInStep = 0;
         for (int port : ports()) {
             if (std::find(killed_.begin(), killed_.end(), port) != killed_.end()) continue;
             Reply info = Command(port, {"CLUSTER", "INFO"});
@@ -108,9 +109,20 @@ bool RedisCluster::WaitUntilHealthy(int seconds) const {
             // A replica that never had its copy could not take over: it must be in step first.
             Reply replication = Command(port, {"INFO", "replication"});
             const std::string text = replication && replication->str ? replication->str : "";
-            whole &= text.find("role:slave") == std::string::npos || text.find("master_link_status:up") != std::string::npos;
+            replicasInStep += text.find("role:slave") != std::string::npos &&
+                              text.find("master_link_status:up") != std::string::npos;
+            // And every node has heard which nodes are replicas now.
+            Reply nodes = Command(port, {"CLUSTER", "NODES"});
+            const std::string table = nodes && nodes->str ? nodes->str : "";
+            int replicasSeen = 0;
+            for (std::size_t at = table.find(" slave "); at != std::string::npos; at = table.find(" slave ", at + 1))
+                ++replicasSeen;
+            for (std::size_t at = table.find(",slave "); at != std::string::npos; at = table.find(",slave ", at + 1))
+                ++replicasSeen;
+            whole &= replicasSeen == kNodes / 2;
         }
-        if (whole) return true;
+        // Every primary's replica, once each has been told whose it is and has its copy.
+        if (whole && replicasInStep == kNodes / 2) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;

@@ -26,11 +26,11 @@ public:
     void Signal(int port, int signal);
     // One command to the node on `port`; empty when it does not answer.
     Reply Command(int port, const std::vector<std::string>& command) const;
-    // True once every live node reports the cluster as whole and every replica is in step with
-    // its primary, within `seconds`.
+private:
+    // True once every node reports the cluster as whole and each primary has a replica in step
+    // with it, within `seconds`.
     bool WaitUntilHealthy(int seconds) const;
 
-private:
     std::vector<std::unique_ptr<RedisProcess>> nodes_;
     std::vector<int> killed_;
 };
