@@ -60,7 +60,8 @@ TEST_F(ServerOptionsTest, ReadsAddressesLimitsAndTheSecretsNewestFirst) {
                        "--trusted-proxy", "10.0.0.1", "--trusted-proxy", "10.0.0.2", "--new-id-limit", "3",
                        "--submit-limit", "4", "--rate-window", "60", "--threads", "16", "--redis-timeout-ms", "50",
                        "--wait-replicas", "1", "--request-timeout-ms", "2000", "--idle-timeout-ms", "7000",
-                       "--max-connections", "300"},
+                       "--max-connections", "300", "--sentinel", "10.0.0.9:26379", "--sentinel", "10.0.0.8:26380",
+                       "--sentinel-primary", "boards"},
                       s, error))
         << error;
     EXPECT_EQ(s.host, "0.0.0.0");
@@ -79,6 +80,10 @@ TEST_F(ServerOptionsTest, ReadsAddressesLimitsAndTheSecretsNewestFirst) {
     EXPECT_EQ(s.front.idleTimeout, std::chrono::milliseconds(7000));
     EXPECT_EQ(s.front.maxConnections, 300);
     EXPECT_TRUE(s.redis.password.empty());
+    ASSERT_EQ(s.redis.sentinels.size(), 2u);
+    EXPECT_EQ(s.redis.sentinels[1].host, "10.0.0.8");
+    EXPECT_EQ(s.redis.sentinels[1].port, 26380);
+    EXPECT_EQ(s.redis.sentinelPrimary, "boards");
 }
 
 TEST_F(ServerOptionsTest, HelpIsAnsweredNotRefused) {
@@ -163,6 +168,7 @@ TEST_F(ServerOptionsTest, RefusesBadOptionsWithoutShowingASecret) {
         {{"--redis-password-file", "/nonexistent/password"}, "env-secret-0123456789", "password file"},
         {{"--wait-replicas", "-1"}, "env-secret-0123456789", "--wait-replicas"},
         {{"--max-connections", "0"}, "env-secret-0123456789", "--max-connections"},
+        {{"--sentinel", "10.0.0.9"}, "env-secret-0123456789", "--sentinel"},
         {{"stray"}, "env-secret-0123456789", "unexpected argument 'stray'"},
     };
     for (const Case& c : cases) {
