@@ -10,15 +10,18 @@
 # Last, the same mix against a Redis Cluster of three primaries with a replica each (the bound
 # multiplexed only: one blocking connection cannot reach both shards).
 # The server and its Redis share cores 0 and 1; the load generators run on other cores.
-# ZELTO_BENCH_CONNECTIONS changes the number of connections (default 32) of every run.
+# ZELTO_BENCH_CONNECTIONS changes the number of connections (default 32) of every run,
+# ZELTO_BENCH_THREADS the server's event loops (default 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 connections=${ZELTO_BENCH_CONNECTIONS:-32}
+threads=${ZELTO_BENCH_THREADS:-1}
 submit_percent=10
 slow_clients=1000
 server_cores=0,1
 load_cores=2-5
+slow_cores=6  # the slow clients' own core, so that they do not slow down wrk's measuring
 
 # Its own folder: the game's build/ keeps its preset.
 cmake -S server -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
@@ -47,7 +50,7 @@ server_pid=
 start_server() {
   # Every request comes from 127.0.0.1, so the limits must be out of the way.
   ZELTO_SCORE_SECRETS=$secret taskset -c "$server_cores" build-bench/zelto-score-server --listen 127.0.0.1:0 \
-    --redis "127.0.0.1:${1:-$redis_port}" --new-id-limit 1000000000000 --submit-limit 1000000000000 \
+    --redis "127.0.0.1:${1:-$redis_port}" --threads "$threads" --new-id-limit 1000000000000 --submit-limit 1000000000000 \
     > "$dir/server.out" 2> "$dir/server.err" &
   server_pid=$!
   pids+=($server_pid)
@@ -90,7 +93,7 @@ start_server
 rss_before=$(rss_kb)
 read -r plain_rate plain_p99 < <(http_load "${seconds}s")
 rss_idle=$(rss_kb)
-taskset -c "$load_cores" python3 bench/score_server_slow_clients.py "${address##*:}" "$slow_clients" 3 \
+taskset -c "$slow_cores" python3 bench/score_server_slow_clients.py "${address##*:}" "$slow_clients" 3 \
   $(( seconds + 6 )) > "$dir/slow.txt" &
 slow_pid=$!
 pids+=($slow_pid)
