@@ -28,11 +28,12 @@ const char* Reason(int status) {
 }
 }  // namespace
 
-std::string FormatAnswer(const HttpAnswer& answer, bool keepAlive) {
+std::string FormatAnswer(const HttpAnswer& answer, bool keepAlive, bool http10) {
     std::string text = "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) + "\r\n";
     text += answer.json.empty() ? "Content-Type: text/plain\r\n" : "Content-Type: application/json\r\n";
     text += "Content-Length: " + std::to_string(answer.json.size()) + "\r\n";
     if (!keepAlive) text += "Connection: close\r\n";
+    else if (http10) text += "Connection: keep-alive\r\n";
     text += "\r\n";
     text += answer.json;
     return text;
@@ -104,13 +105,13 @@ void HttpConnection<Stream>::Step() {
     filled_ -= reading.consumed;
     timer_.cancel();  // the answer's own time is bounded by Redis's time-out
     responder_(head_, peer_, [self = this->shared_from_this()](HttpAnswer answer) {
-        self->Write(answer, self->head_.keepAlive);
+        self->Write(answer, self->head_.keepAlive, self->head_.http10);
     });
 }
 
 template <class Stream>
-void HttpConnection<Stream>::Write(const HttpAnswer& answer, bool keepAlive) {
-    output_ = FormatAnswer(answer, keepAlive);
+void HttpConnection<Stream>::Write(const HttpAnswer& answer, bool keepAlive, bool http10) {
+    output_ = FormatAnswer(answer, keepAlive, http10);
     // A client that does not read its answer holds the connection no longer than a slow sender.
     CloseAt(Clock::now() + limits_.requestTimeout);
     asio::async_write(stream_, asio::buffer(output_),

@@ -42,7 +42,7 @@ private:
 
     void ReadMore();
     void Step();
-    void Write(const HttpAnswer& answer, bool keepAlive);
+    void Write(const HttpAnswer& answer, bool keepAlive, bool http10 = false);
     void Linger();
     void Drain();
     void Close();
@@ -64,5 +64,6 @@ private:
 using PlainConnection = HttpConnection<boost::asio::ip::tcp::socket>;
 using TlsConnection = HttpConnection<boost::asio::ssl::stream<boost::asio::ip::tcp::socket>>;
 
-// The status line, headers and body of an answer.
-std::string FormatAnswer(const HttpAnswer& answer, bool keepAlive);
+// The status line, headers and body of an answer; `http10`: to a client that keeps the connection
+// only when told so.
+std::string FormatAnswer(const HttpAnswer& answer, bool keepAlive, bool http10);

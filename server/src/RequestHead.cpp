@@ -54,7 +54,7 @@ bool LineEndsArePairs(std::string_view text) {
 }
 
 // "GET /path?query HTTP/1.1"; false when it is not of that form.
-bool ReadRequestLine(std::string_view line, RequestHead& head, bool& http10) {
+bool ReadRequestLine(std::string_view line, RequestHead& head) {
     const std::size_t first = line.find(' ');
     const std::size_t last = line.rfind(' ');
     if (first == std::string_view::npos || first == last) return false;
@@ -66,7 +66,7 @@ bool ReadRequestLine(std::string_view line, RequestHead& head, bool& http10) {
     if (version != "HTTP/1.1" && version != "HTTP/1.0") return false;
     head.method = method;
     head.target = target;
-    http10 = version == "HTTP/1.0";
+    head.http10 = version == "HTTP/1.0";
     return true;
 }
 }  // namespace
@@ -85,9 +85,8 @@ HeadReading ReadRequestHead(std::string_view bytes, RequestHead& head) {
         return line;
     };
     const std::string_view requestLine = nextLine();
-    bool http10 = false;
     if (!LineEndsArePairs(bytes.substr(0, end + 2))) return Refuse(400);
-    if (!ReadRequestLine(requestLine, head, http10)) return Refuse(400);
+    if (!ReadRequestLine(requestLine, head)) return Refuse(400);
     if (head.target.size() > kMaxTargetLength) return Refuse(414);
 
     bool seenContentLength = false;
@@ -120,6 +119,6 @@ HeadReading ReadRequestHead(std::string_view bytes, RequestHead& head) {
             keepAliveAsked |= HasToken(value, "keep-alive");
         }
     }
-    head.keepAlive = !closeAsked && (!http10 || keepAliveAsked);
+    head.keepAlive = !closeAsked && (!head.http10 || keepAliveAsked);
     return {Outcome::Complete, end + 4, 0};
 }

@@ -12,6 +12,7 @@ struct RequestHead {
     std::string target;
     std::string forwardedFor;  // every X-Forwarded-For line, in order, as one list
     bool keepAlive = true;     // HTTP/1.1 unless "Connection: close"; HTTP/1.0 only with "keep-alive"
+    bool http10 = false;       // an HTTP/1.0 client is told when the connection stays open
 };
 
 struct HeadReading {

@@ -82,6 +82,25 @@ TEST_F(HttpFrontTest, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_FALSE(connection.ClosedByServer(100ms)) << "kept alive after all of them";
 }
 
+TEST_F(HttpFrontTest, AnHttp10ClientIsToldWhetherTheConnectionStays) {
+    StartServer();
+    const std::string id = NewPlayer(10);
+    const std::string request = "GET " + std::string(ScoreServer::kPath) + "?p=" + id + " HTTP/1.0\r\n";
+    RawConnection kept(server_->port());
+    kept.Send(request + "Connection: keep-alive\r\n\r\n");
+    const std::string first = kept.Receive(300ms);
+    EXPECT_EQ(Statuses(first), std::vector<int>{200});
+    EXPECT_NE(first.find("Connection: keep-alive\r\n"), std::string::npos) << first;
+    kept.Send(request + "Connection: keep-alive\r\n\r\n");
+    EXPECT_EQ(Statuses(kept.Receive(300ms)), std::vector<int>{200}) << "the same connection again";
+
+    RawConnection closed(server_->port());
+    closed.Send(request + "\r\n");
+    const std::string answer = closed.Receive(300ms);
+    EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
+    EXPECT_TRUE(closed.ClosedByServer(1000ms));
+}
+
 TEST_F(HttpFrontTest, OversizedHeadsAreRefusedAndClosed) {
     StartServer();
     const std::string id = NewPlayer(10);
