@@ -51,6 +51,7 @@ start_server() {
   # Every request comes from 127.0.0.1, so the limits must be out of the way.
   ZELTO_SCORE_SECRETS=$secret taskset -c "$server_cores" build-bench/zelto-score-server --listen 127.0.0.1:0 \
     --redis "127.0.0.1:${1:-$redis_port}" --threads "$threads" --new-id-limit 1000000000000 --submit-limit 1000000000000 \
+    ${2:+--request-timeout-ms "$2"} \
     > "$dir/server.out" 2> "$dir/server.err" &
   server_pid=$!
   pids+=($server_pid)
@@ -89,7 +90,9 @@ awk -v a="${server_p99[100000]}" -v b="${server_p99[1000000]}" \
   'BEGIN { printf "server p99 at 1,000,000 players / at 100,000: %.2f\n", b / a }'
 
 echo "== $slow_clients slow clients (one header line every 3 s), 1,000,000 players"
-start_server
+# A request time-out past the run, so that the slow clients stay open throughout instead of all
+# being closed, and reopened, together every ten seconds.
+start_server "$redis_port" 60000
 rss_before=$(rss_kb)
 read -r plain_rate plain_p99 < <(http_load "${seconds}s")
 rss_idle=$(rss_kb)
