@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Slow clients for the score server's load test: COUNT connections on loopback, each sending the
-start of a request and then one header line every INTERVAL seconds, never finishing it. A
+start of a request and then one header line every INTERVAL seconds, never finishing it; their
+lines are spread over the interval, as clients that started at different moments send them. A
 connection the server closes is opened again, so COUNT stay open. Ends by itself after SECONDS.
 
     bench/score_server_slow_clients.py PORT COUNT INTERVAL SECONDS
@@ -24,9 +25,11 @@ def main():
     reopened = 0
     line = 0
     while time.monotonic() < end:
-        time.sleep(min(interval, max(0.0, end - time.monotonic())))
         line += 1
         for i, s in enumerate(connections):
+            time.sleep(interval / count)
+            if time.monotonic() >= end:
+                break
             try:
                 s.send(b"X-Slow-%d: 1\r\n" % line)
                 if s.recv(1) == b"":
