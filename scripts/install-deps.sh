@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 openssl ca-certificates
-  libcpp-httplib-dev libhiredis-dev redis-server wrk
+  libcpp-httplib-dev libhiredis-dev libboost-dev redis-server redis-tools wrk
   "$@"
 )
 

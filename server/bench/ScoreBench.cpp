@@ -1,9 +1,14 @@
 // The load test's helper (see bench/score_server_load.sh):
 //   zelto-score-bench seed REDIS_PORT SECRET PLAYERS IDS_FILE
-//     gives PLAYERS players ids signed with SECRET and a best on both boards, ids one per line;
+//     gives PLAYERS players ids signed with SECRET and a best on both boards, ids one per line
+//     (REDIS_PORT may be any node of a cluster);
 //   zelto-score-bench bound REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT
 //     sends the Redis work of the same request mix as the HTTP load, straight from C++ threads,
-//     and prints requests per second and p50/p99 latency: what the server at best can reach.
+//     and prints requests per second and p50/p99 latency: what the server at best can reach;
+//   zelto-score-bench multiplexed REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT
+//     the same, with CONNECTIONS requests at a time over the server's own Redis client on one
+//     event loop (commands of all of them back to back on one connection a node), as the server
+//     sends them; against a single Redis or any node of a cluster.
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
+
 #include "PlayerIds.h"
 #include "ScoreBoards.h"
 
@@ -22,35 +29,106 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int64_t kUnlimited = 1'000'000'000'000;
 constexpr std::int64_t kTopSeededScore = 100'000;
 
+// Through the server's own Redis client, so that a cluster is seeded too, each board on its shard.
 int Seed(int redisPort, const std::string& secret, int players, const std::string& idsFile) {
     PlayerIds ids({secret});
-    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5), kBoardScript);
-    RedisLinks::Lease link = redis.Borrow();
-    if (!link) return std::fprintf(stderr, "no Redis on port %d\n", redisPort), 1;
-    const UtcMonth month = MonthOf(std::chrono::system_clock::now());
+    boost::asio::io_context loop(1);
+    RedisAccess access;
+    access.port = redisPort;
+    access.timeout = std::chrono::seconds(5);
+    RedisRouter redis(loop, access);
+    while (!redis.Settled()) loop.run_one();
+    const std::string allTime = "zelto:{alltime}";
+    const std::string monthly = "zelto:{month:" + MonthOf(std::chrono::system_clock::now()).key + "}";
     std::mt19937_64 random(7);
     std::ofstream out(idsFile);
-    std::vector<std::vector<std::string>> batch;
-    for (int i = 0; i < players; ++i) {
+    int outstanding = 0;
+    bool failed = false;
+    for (int i = 0; i < players && !failed; ++i) {
         const std::string id = ids.Issue();
         out << id << '\n';
         const std::string score = std::to_string(random() % kTopSeededScore);
-        batch.push_back({"ZADD", "zelto:{alltime}", score, id});
-        batch.push_back({"ZADD", "zelto:{month:" + month.key + "}", score, id});
-        if (batch.size() >= 2000 || i + 1 == players) {
-            if ((*link).Pipeline(batch).size() != batch.size()) return std::fprintf(stderr, "seeding failed\n"), 1;
-            batch.clear();
+        for (const std::string& board : {allTime, monthly}) {
+            ++outstanding;
+            redis.Send(board, {"ZADD", board, score, id}, false, [&](Reply reply) {
+                failed |= !reply || !ErrorText(*reply).empty();
+                --outstanding;
+            });
         }
+        // A few thousand at a time: enough to keep Redis busy, little to hold.
+        if (outstanding >= 4000 || i + 1 == players)
+            while (outstanding > 0) loop.run_one();
     }
+    if (failed) return std::fprintf(stderr, "seeding failed\n"), 1;
     return 0;
 }
 
-int Bound(int redisPort, const std::string& idsFile, int connections, int seconds, int submitPercent) {
+std::vector<std::string> ReadIds(const std::string& idsFile) {
     std::vector<std::string> ids;
     std::ifstream in(idsFile);
     for (std::string id; std::getline(in, id);) ids.push_back(id);
-    if (ids.empty()) return std::fprintf(stderr, "no ids in %s\n", idsFile.c_str()), 1;
-    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5), kBoardScript);
+    if (ids.empty()) std::fprintf(stderr, "no ids in %s\n", idsFile.c_str());
+    return ids;
+}
+
+// One request of the mix, drawn from `random`.
+BoardsRequest DrawRequest(const std::vector<std::string>& ids, std::mt19937_64& random, int submitPercent) {
+    BoardsRequest request;
+    request.playerId = ids[random() % ids.size()];
+    request.month = MonthOf(std::chrono::system_clock::now());
+    if (static_cast<int>(random() % 100) < submitPercent) {
+        request.score = static_cast<std::int64_t>(random() % (2 * kTopSeededScore));
+        request.counter = {"score:127.0.0.1:0", kUnlimited, 3600};
+    }
+    return request;
+}
+
+int Report(std::vector<double>& all, int seconds) {
+    std::sort(all.begin(), all.end());
+    if (all.empty()) return 1;
+    std::printf("requests/s %.0f p50_ms %.3f p99_ms %.3f\n", static_cast<double>(all.size()) / seconds,
+                all[all.size() / 2], all[all.size() * 99 / 100]);
+    return 0;
+}
+
+int Multiplexed(int redisPort, const std::string& idsFile, int connections, int seconds, int submitPercent) {
+    const std::vector<std::string> ids = ReadIds(idsFile);
+    if (ids.empty()) return 1;
+    boost::asio::io_context loop(1);
+    RedisAccess access;
+    access.port = redisPort;
+    access.timeout = std::chrono::seconds(5);
+    RedisRouter redis(loop, access);
+    std::mt19937_64 random(1);
+    std::vector<double> latencies;
+    bool failed = false;
+    int inFlight = 0;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+    std::function<void()> next = [&] {
+        // The Redis connection's reading never runs out of work: the loop stops with the last answer.
+        if (failed || Clock::now() >= end) {
+            if (inFlight == 0) loop.stop();
+            return;
+        }
+        ++inFlight;
+        const Clock::time_point start = Clock::now();
+        ExchangeWithBoards(redis, DrawRequest(ids, random, submitPercent), [&, start](std::optional<BoardsAnswer> answer) {
+            --inFlight;
+            failed |= !answer;
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            next();
+        });
+    };
+    for (int i = 0; i < connections; ++i) next();
+    loop.run();
+    if (failed) return std::fprintf(stderr, "a Redis round trip failed\n"), 1;
+    return Report(latencies, seconds);
+}
+
+int Bound(int redisPort, const std::string& idsFile, int connections, int seconds, int submitPercent) {
+    const std::vector<std::string> ids = ReadIds(idsFile);
+    if (ids.empty()) return 1;
+    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5));
 
     std::atomic<bool> failed{false};
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(connections));
@@ -61,13 +139,7 @@ int Bound(int redisPort, const std::string& idsFile, int connections, int second
             RedisLinks::Lease link = redis.Borrow();
             std::mt19937_64 random(static_cast<std::uint64_t>(t) + 1);
             while (link && Clock::now() < end) {
-                BoardsRequest request;
-                request.playerId = ids[random() % ids.size()];
-                request.month = MonthOf(std::chrono::system_clock::now());
-                if (static_cast<int>(random() % 100) < submitPercent) {
-                    request.score = static_cast<std::int64_t>(random() % (2 * kTopSeededScore));
-                    request.counter = {"score:127.0.0.1:0", kUnlimited, 3600};
-                }
+                const BoardsRequest request = DrawRequest(ids, random, submitPercent);
                 const Clock::time_point start = Clock::now();
                 if (!ExchangeWithBoards(*link, request)) {
                     failed = true;
@@ -82,21 +154,18 @@ int Bound(int redisPort, const std::string& idsFile, int connections, int second
     if (failed) return std::fprintf(stderr, "a Redis round trip failed\n"), 1;
     std::vector<double> all;
     for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    if (all.empty()) return 1;
-    std::printf("requests/s %.0f p50_ms %.3f p99_ms %.3f\n", static_cast<double>(all.size()) / seconds,
-                all[all.size() / 2], all[all.size() * 99 / 100]);
-    return 0;
+    return Report(all, seconds);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 5 && args[0] == "seed") return Seed(std::stoi(args[1]), args[2], std::stoi(args[3]), args[4]);
-    if (args.size() == 6 && args[0] == "bound")
-        return Bound(std::stoi(args[1]), args[2], std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));
+    if (args.size() == 6 && (args[0] == "bound" || args[0] == "multiplexed"))
+        return (args[0] == "bound" ? Bound : Multiplexed)(std::stoi(args[1]), args[2], std::stoi(args[3]),
+                                                          std::stoi(args[4]), std::stoi(args[5]));
     std::fputs("usage: zelto-score-bench seed REDIS_PORT SECRET PLAYERS IDS_FILE\n"
-               "       zelto-score-bench bound REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT\n",
+               "       zelto-score-bench bound|multiplexed REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT\n",
                stderr);
     return 2;
 }

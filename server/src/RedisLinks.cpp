@@ -4,8 +4,6 @@
 
 #include <sys/time.h>
 
-void ReplyDeleter::operator()(redisReply* reply) const { freeReplyObject(reply); }
-
 RedisLink::~RedisLink() { redisFree(context_); }
 
 std::vector<Reply> RedisLink::Pipeline(const std::vector<std::vector<std::string>>& commands) {
@@ -35,15 +33,8 @@ std::vector<Reply> RedisLink::Pipeline(const std::vector<std::vector<std::string
     return replies;
 }
 
-bool RedisLink::LoadScript(const std::string& script) {
-    std::vector<Reply> loaded = Pipeline({{"SCRIPT", "LOAD", script}});
-    if (loaded.empty() || loaded[0]->type != REDIS_REPLY_STRING) return false;
-    scriptSha_.assign(loaded[0]->str, loaded[0]->len);
-    return true;
-}
-
-RedisLinks::RedisLinks(std::string host, int port, std::chrono::milliseconds timeout, std::string script)
-    : host_(std::move(host)), port_(port), timeout_(timeout), script_(std::move(script)) {}
+RedisLinks::RedisLinks(std::string host, int port, std::chrono::milliseconds timeout)
+    : host_(std::move(host)), port_(port), timeout_(timeout) {}
 
 RedisLinks::Lease::~Lease() {
     if (!link_ || link_->broken()) return;
@@ -73,7 +64,5 @@ std::unique_ptr<RedisLink> RedisLinks::Connect() const {
         redisFree(context);
         return nullptr;
     }
-    auto link = std::make_unique<RedisLink>(context);
-    if (!link->LoadScript(script_)) return nullptr;
-    return link;
+    return std::make_unique<RedisLink>(context);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Connections to Redis shared by the request threads. A request borrows one for its single round
-// trip; a connection that failed is dropped, and the next borrower connects afresh, so the
-// server recovers by itself when Redis comes back.
+// Blocking connections to one Redis, for the load test's seeding and Redis-only bound and for the
+// tests' own look into Redis. A thread borrows one for a round trip; a connection that failed is
+// dropped, and the next borrower connects afresh.
 
 #include <chrono>
 #include <memory>
@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-struct redisContext;
-struct redisReply;
+#include "RedisReply.h"
 
-struct ReplyDeleter {
-    void operator()(redisReply* reply) const;
-};
-using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
+struct redisContext;
 
 class RedisLink {
 public:
@@ -28,23 +24,17 @@ public:
     // connection error or time-out, after which the link is broken.
     std::vector<Reply> Pipeline(const std::vector<std::vector<std::string>>& commands);
     bool broken() const { return broken_; }
-    // For a reply that makes no sense (such as a script Redis has forgotten): reconnect next time.
+    // For a reply that makes no sense: reconnect next time.
     void Discard() { broken_ = true; }
-    // Loads `script` into Redis's cache; false when Redis refused it or could not be reached.
-    bool LoadScript(const std::string& script);
-    // The SHA1 of the loaded script, for EVALSHA.
-    const std::string& scriptSha() const { return scriptSha_; }
 
 private:
     redisContext* context_;
-    std::string scriptSha_;
     bool broken_ = false;
 };
 
 class RedisLinks {
 public:
-    // `script` is loaded on every new connection, so it is there again after Redis restarts.
-    RedisLinks(std::string host, int port, std::chrono::milliseconds timeout, std::string script);
+    RedisLinks(std::string host, int port, std::chrono::milliseconds timeout);
 
     class Lease {
     public:
@@ -69,7 +59,6 @@ private:
     std::string host_;
     int port_;
     std::chrono::milliseconds timeout_;
-    std::string script_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<RedisLink>> idle_;
 };

@@ -1,6 +1,9 @@
 #include "ScoreBoards.h"
 
 #include <hiredis/hiredis.h>
+#include <openssl/sha.h>
+
+#include <cstring>
 
 // KEYS[1]: the board; KEYS[2], when given: the address's counter for this window.
 // ARGV: player id, score or "", Unix time the board expires at or "0", limit, window seconds.
@@ -26,9 +29,22 @@ namespace {
 const std::string kAllTimeBoard = "zelto:{alltime}";
 std::string MonthlyBoard(const UtcMonth& month) { return "zelto:{month:" + month.key + "}"; }
 
-std::vector<std::string> RunScript(const std::string& sha, const std::string& board, const BoardsRequest& request,
-                                   std::int64_t expireAt) {
-    std::vector<std::string> command{"EVALSHA", sha};
+const std::string& ScriptSha() {
+    static const std::string sha = [] {
+        unsigned char digest[SHA_DIGEST_LENGTH];
+        SHA1(reinterpret_cast<const unsigned char*>(kBoardScript), std::strlen(kBoardScript), digest);
+        std::string hex;
+        for (unsigned char byte : digest) {
+            hex += "0123456789abcdef"[byte >> 4];
+            hex += "0123456789abcdef"[byte & 15];
+        }
+        return hex;
+    }();
+    return sha;
+}
+
+std::vector<std::string> RunScript(const std::string& board, const BoardsRequest& request, std::int64_t expireAt) {
+    std::vector<std::string> command{"EVALSHA", ScriptSha()};
     const bool counted = !request.counter.name.empty();
     command.push_back(counted ? "2" : "1");
     command.push_back(board);
@@ -38,6 +54,15 @@ std::vector<std::string> RunScript(const std::string& sha, const std::string& bo
     command.push_back(std::to_string(expireAt));
     command.push_back(std::to_string(request.counter.limit));
     command.push_back(std::to_string(request.counter.windowSeconds));
+    return command;
+}
+
+// A node that has not run the script since it started (or a failover) asks for its text once.
+bool ScriptUnknown(const redisReply& reply) { return ErrorText(reply).starts_with("NOSCRIPT"); }
+
+std::vector<std::string> WithScriptText(std::vector<std::string> command) {
+    command[0] = "EVAL";
+    command[1] = kBoardScript;
     return command;
 }
 
@@ -54,12 +79,50 @@ bool ReadReply(const redisReply& reply, Standing& standing, bool& limited) {
     standing.players = reply.element[1]->integer;
     return true;
 }
+
+// Both boards' answers, whichever comes first; the request's answer once both are in.
+struct Exchange {
+    BoardsAnswer answer;
+    int outstanding = 2;
+    bool failed = false;
+    BoardsCallback done;
+
+    void Take(Reply reply, Standing& standing) {
+        failed |= !reply || !ReadReply(*reply, standing, answer.limited);
+        if (--outstanding > 0) return;
+        done(failed ? std::nullopt : std::optional<BoardsAnswer>(answer));
+    }
+};
+
+void RunOnBoard(RedisRouter& redis, const std::string& board, std::vector<std::string> command, bool stores,
+                std::function<void(Reply)> take) {
+    std::vector<std::string> retry = WithScriptText(command);
+    redis.Send(board, std::move(command), stores,
+               [&redis, board, stores, retry = std::move(retry), take = std::move(take)](Reply reply) mutable {
+                   if (!reply || !ScriptUnknown(*reply)) return take(std::move(reply));
+                   redis.Send(board, std::move(retry), stores, std::move(take));
+               });
+}
 }  // namespace
 
+void ExchangeWithBoards(RedisRouter& redis, const BoardsRequest& request, BoardsCallback done) {
+    auto exchange = std::make_shared<Exchange>();
+    exchange->done = std::move(done);
+    // Asking for a standing stores nothing, so there is nothing for a replica to keep.
+    const bool stores = request.score || !request.counter.name.empty();
+    const std::string monthly = MonthlyBoard(request.month);
+    RunOnBoard(redis, monthly, RunScript(monthly, request, request.month.expireAt), stores,
+               [exchange](Reply reply) { exchange->Take(std::move(reply), exchange->answer.monthly); });
+    RunOnBoard(redis, kAllTimeBoard, RunScript(kAllTimeBoard, request, 0), stores,
+               [exchange](Reply reply) { exchange->Take(std::move(reply), exchange->answer.allTime); });
+}
+
 std::optional<BoardsAnswer> ExchangeWithBoards(RedisLink& link, const BoardsRequest& request) {
-    std::vector<Reply> replies =
-        link.Pipeline({RunScript(link.scriptSha(), MonthlyBoard(request.month), request, request.month.expireAt),
-                       RunScript(link.scriptSha(), kAllTimeBoard, request, 0)});
+    std::vector<std::vector<std::string>> commands{RunScript(MonthlyBoard(request.month), request, request.month.expireAt),
+                                                   RunScript(kAllTimeBoard, request, 0)};
+    std::vector<Reply> replies = link.Pipeline(commands);
+    if (replies.size() == 2 && (ScriptUnknown(*replies[0]) || ScriptUnknown(*replies[1])))
+        replies = link.Pipeline({WithScriptText(commands[0]), WithScriptText(commands[1])});
     if (replies.size() != 2) return std::nullopt;
     BoardsAnswer answer;
     if (!ReadReply(*replies[0], answer.monthly, answer.limited) ||
@@ -68,6 +131,34 @@ std::optional<BoardsAnswer> ExchangeWithBoards(RedisLink& link, const BoardsRequ
         return std::nullopt;
     }
     return answer;
+}
+
+void RemoveFromBoards(RedisRouter& redis, const std::string& playerId, std::chrono::system_clock::time_point now,
+                      std::function<void(std::optional<int>)> done) {
+    std::vector<std::string> boards{kAllTimeBoard};
+    // A month's board is kept some weeks after it ends: step back a month at a time while the
+    // month before could still have one.
+    for (auto month = now; MonthOf(month).expireAt > std::chrono::duration_cast<std::chrono::seconds>(
+                                                          now.time_since_epoch())
+                                                          .count();
+         month -= std::chrono::days(28))
+        if (const std::string board = MonthlyBoard(MonthOf(month)); board != boards.back()) boards.push_back(board);
+    struct Removal {
+        int outstanding = 0;
+        int removed = 0;
+        bool failed = false;
+        std::function<void(std::optional<int>)> done;
+    };
+    auto removal = std::make_shared<Removal>();
+    removal->outstanding = static_cast<int>(boards.size());
+    removal->done = std::move(done);
+    for (const std::string& board : boards) {
+        redis.Send(board, {"ZREM", board, playerId}, true, [removal](Reply reply) {
+            if (!reply || reply->type != REDIS_REPLY_INTEGER) removal->failed = true;
+            else removal->removed += static_cast<int>(reply->integer);
+            if (--removal->outstanding == 0) removal->done(removal->failed ? std::nullopt : std::optional<int>(removal->removed));
+        });
+    }
 }
 
 std::int64_t TopPercent(const Standing& standing) {

@@ -1,12 +1,15 @@
 #pragma once
 // The Redis work of one score request: the monthly board and the all-time board, each updated and
-// read by one script run (so each board can live on its own shard), both sent in one pipeline.
+// read by one script run, each sent to the node that holds its board, the two answers combined.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "RedisLinks.h"
+#include "RedisRouter.h"
 #include "UtcMonth.h"
 
 struct Standing {
@@ -35,11 +38,21 @@ struct BoardsAnswer {
     Standing allTime;
 };
 
-// The script both boards run; RedisLinks loads it on each connection.
+// The script both boards run.
 extern const char* const kBoardScript;
 
 // nullopt when Redis could not be reached or answered something unexpected.
+using BoardsCallback = std::function<void(std::optional<BoardsAnswer>)>;
+void ExchangeWithBoards(RedisRouter& redis, const BoardsRequest& request, BoardsCallback done);
+// The same over one blocking connection to a single Redis, both boards in one pipeline (for the
+// load test's Redis-only bound).
 std::optional<BoardsAnswer> ExchangeWithBoards(RedisLink& link, const BoardsRequest& request);
+
+// Removes a player from the all-time board and from every monthly board still kept at `now`
+// (this month's and those of the months before that have not yet expired): how many boards held
+// them, or nullopt when Redis could not be reached.
+void RemoveFromBoards(RedisRouter& redis, const std::string& playerId, std::chrono::system_clock::time_point now,
+                      std::function<void(std::optional<int>)> done);
 
 // ceil(100 × rank / players): rank 1 of 1,000 is the top 1 %, the only player is the top 100 %.
 std::int64_t TopPercent(const Standing& standing);

@@ -1,21 +1,29 @@
 #include "ScoreServer.h"
 
-#include <httplib.h>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
 
 #include "ClientAddress.h"
+#include "RedisRouter.h"
 #include "ScoreBoards.h"
 #include "ScoreQuery.h"
 
-namespace {
-std::unique_ptr<httplib::Server> MakeHttp(const ServerSettings& settings) {
-    if (settings.certFile.empty()) return std::make_unique<httplib::Server>();
-    return std::make_unique<httplib::SSLServer>(settings.certFile.c_str(), settings.keyFile.c_str());
-}
+namespace asio = boost::asio;
+using asio::ip::tcp;
 
-void Refuse(httplib::Response& response, int status) {
-    response.status = status;
-    response.set_content("", "text/plain");
-}
+namespace {
+// Once this many connections have gone since the busiest moment, their freed buffers are handed
+// back to the system: a wave of slow clients must not leave the process at its peak size.
+constexpr int kConnectionsBeforeTrim = 256;
+constexpr std::chrono::seconds kTrimCheck{2};
 
 std::string StandingJson(const Standing& standing) {
     return "{\"r\":" + std::to_string(standing.rank) + ",\"t\":" + std::to_string(TopPercent(standing)) + "}";
@@ -30,71 +38,163 @@ RateCounter CounterFor(const ScoreQuery& query, const std::string& address, cons
     if (query.score) return {"score:" + address + window, limits.submissions, limits.windowSeconds};
     return {};
 }
+
+std::string AnswerJson(const std::string& issuedId, bool allTime, const BoardsAnswer& boards) {
+    std::string json = "{";
+    auto member = [&json](const char* name, const std::string& value) {
+        if (json.size() > 1) json += ',';
+        json += '"' + std::string(name) + "\":" + value;
+    };
+    if (!issuedId.empty()) member("p", '"' + issuedId + '"');
+    if (boards.monthly.rank > 0) member("m", StandingJson(boards.monthly));
+    if (allTime && boards.allTime.rank > 0) member("a", StandingJson(boards.allTime));
+    json += '}';
+    return json;
+}
 }  // namespace
 
-ScoreServer::ScoreServer(ServerSettings settings)
-    : settings_(std::move(settings)),
-      ids_(settings_.secrets),
-      redis_(settings_.redisHost, settings_.redisPort, settings_.redisTimeout, kBoardScript),
-      http_(MakeHttp(settings_)) {
-    const int threads = settings_.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    // A game makes one request per launch or game over; a keep-alive connection is mostly a load
-    // balancer's, which may send many.
-    http_->set_keep_alive_max_count(1000);
-    // Headers and body leave in separate writes; waiting to merge them costs a delayed ACK (40 ms).
-    http_->set_tcp_nodelay(true);
-    http_->set_read_timeout(5, 0);
-    http_->set_write_timeout(5, 0);
-    // The request is a GET without a body; anything sent along is refused unread.
-    http_->set_payload_max_length(0);
-    // The one path is matched here, before the library's routing tries its regular expressions:
-    // a measurable share of a request's time under load.
-    http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        if (request.method != "GET" || request.path != kPath) return httplib::Server::HandlerResponse::Unhandled;
-        Answer(request, response);
-        return httplib::Server::HandlerResponse::Handled;
-    });
+struct ScoreServer::Loop {
+    Loop(const RedisAccess& access, Responder respond)
+        : redis(context, access), responder(std::move(respond)) {}
+
+    asio::io_context context{1};
+    asio::executor_work_guard<asio::io_context::executor_type> busy = asio::make_work_guard(context);
+    RedisRouter redis;
+    Responder responder;
+};
+
+ScoreServer::ScoreServer(ServerSettings settings) : settings_(std::move(settings)), ids_(settings_.secrets) {
+    for (int i = 0; i < settings_.threads; ++i) {
+        loops_.push_back(std::make_unique<Loop>(settings_.redis, Responder{}));
+        Loop& loop = *loops_.back();
+        loop.responder = [this, &loop](const RequestHead& head, const std::string& peer,
+                                       std::function<void(HttpAnswer)> done) { Answer(loop, head, peer, std::move(done)); };
+    }
+    acceptor_ = std::make_unique<tcp::acceptor>(loops_.front()->context);
+    trimTimer_ = std::make_unique<asio::steady_timer>(loops_.front()->context);
 }
 
 ScoreServer::~ScoreServer() = default;
 
 bool ScoreServer::Bind(std::string& error) {
-    if (!http_->is_valid()) {
-        error = "cannot load the TLS certificate or key";
+    if (!settings_.certFile.empty()) {
+        tls_.emplace(asio::ssl::context::tls_server);
+        boost::system::error_code failure;
+        tls_->use_certificate_chain_file(settings_.certFile, failure);
+        if (!failure) tls_->use_private_key_file(settings_.keyFile, asio::ssl::context::pem, failure);
+        if (failure) {
+            error = "cannot load the TLS certificate or key";
+            return false;
+        }
+    }
+    boost::system::error_code failure;
+    const asio::ip::address address = asio::ip::make_address(settings_.host, failure);
+    if (!failure) {
+        const tcp::endpoint endpoint(address, static_cast<unsigned short>(settings_.port));
+        acceptor_->open(endpoint.protocol(), failure);
+        if (!failure) acceptor_->set_option(tcp::acceptor::reuse_address(true), failure);
+        if (!failure) acceptor_->bind(endpoint, failure);
+        if (!failure) acceptor_->listen(asio::socket_base::max_listen_connections, failure);
+    }
+    if (failure) {
+        error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port) + ": " + failure.message();
         return false;
     }
-    port_ = settings_.port == 0 ? http_->bind_to_any_port(settings_.host) : settings_.port;
-    if (port_ <= 0 || (settings_.port != 0 && !http_->bind_to_port(settings_.host, settings_.port))) {
-        error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port);
-        return false;
-    }
+    port_ = acceptor_->local_endpoint().port();
     return true;
 }
 
-void ScoreServer::Serve() { http_->listen_after_bind(); }
+std::string ScoreServer::CheckRedis() {
+    Loop& loop = *loops_.front();
+    // Where the boards are must be known first: the slot map, or the primary the Sentinels name.
+    while (!loop.redis.Settled()) loop.context.run_one();
+    int outstanding = 2;
+    const std::string monthly = "zelto:{month:" + MonthOf(settings_.clock()).key + "}";
+    for (const std::string& board : {std::string("zelto:{alltime}"), monthly})
+        loop.redis.Send(board, {"EXISTS", board}, false, [&outstanding](Reply) { --outstanding; });
+    while (outstanding > 0) loop.context.run_one();
+    return loop.redis.Refusals();
+}
 
-void ScoreServer::Stop() { http_->stop(); }
+std::optional<int> ScoreServer::RemovePlayer(const std::string& playerId) {
+    Loop& loop = *loops_.front();
+    std::optional<std::optional<int>> result;
+    RemoveFromBoards(loop.redis, playerId, settings_.clock(), [&result](std::optional<int> removed) { result = removed; });
+    while (!result) loop.context.run_one();
+    return *result;
+}
 
-void ScoreServer::Answer(const httplib::Request& request, httplib::Response& response) {
-    if (request.target.size() > kMaxTargetLength) return Refuse(response, 414);
-    // The body is still unread here; closing the connection keeps it from being taken for the next request.
-    const std::string length = request.get_header_value("Content-Length");
-    if ((!length.empty() && length != "0") || request.has_header("Transfer-Encoding")) {
-        response.set_header("Connection", "close");
-        return Refuse(response, 413);
-    }
-    const std::string_view target = request.target;
+void ScoreServer::TrimMemoryLater() {
+    trimTimer_->expires_after(kTrimCheck);
+    trimTimer_->async_wait([this](const boost::system::error_code& error) {
+        if (error) return;
+        const int open = open_;
+        peakSinceTrim_ = std::max(peakSinceTrim_, open);
+        if (peakSinceTrim_ - open >= kConnectionsBeforeTrim) {
+            malloc_trim(0);
+            peakSinceTrim_ = open;
+        }
+        TrimMemoryLater();
+    });
+}
+
+void ScoreServer::Serve() {
+    Accept();
+    TrimMemoryLater();
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < loops_.size(); ++i) others.emplace_back([this, i] { loops_[i]->context.run(); });
+    loops_.front()->context.run();
+    for (std::thread& t : others) t.join();
+}
+
+void ScoreServer::Stop() {
+    for (auto& loop : loops_) loop->context.stop();
+}
+
+void ScoreServer::Accept() {
+    Loop& next = *loops_[nextLoop_++ % loops_.size()];
+    acceptor_->async_accept(next.context, [this, &next](const boost::system::error_code& error, tcp::socket socket) {
+        if (error == asio::error::operation_aborted) return;
+        if (error) {
+            // Out of file descriptors, most likely: try again shortly rather than spin.
+            std::fprintf(stderr, "zelto-score-server: cannot accept a connection: %s\n", error.message().c_str());
+            auto pause = std::make_shared<asio::steady_timer>(acceptor_->get_executor(), std::chrono::milliseconds(50));
+            pause->async_wait([this, pause](const boost::system::error_code&) { Accept(); });
+            return;
+        }
+        // Past the limit a connection is closed at once: it costs nothing but the accept.
+        if (++open_ > settings_.front.maxConnections) {
+            --open_;
+        } else {
+            asio::post(next.context, [this, &next, socket = std::move(socket)]() mutable {
+                if (tls_) {
+                    std::make_shared<TlsConnection>(asio::ssl::stream<tcp::socket>(std::move(socket), *tls_),
+                                                    settings_.front, next.responder, open_)
+                        ->Start();
+                } else {
+                    std::make_shared<PlainConnection>(std::move(socket), settings_.front, next.responder, open_)
+                        ->Start();
+                }
+            });
+        }
+        Accept();
+    });
+}
+
+void ScoreServer::Answer(Loop& loop, const RequestHead& head, const std::string& peer,
+                         std::function<void(HttpAnswer)> done) {
+    const std::string_view target = head.target;
     const std::size_t question = target.find('?');
+    if (head.method != "GET" || target.substr(0, question) != kPath) return done({404, {}});
     const std::optional<ScoreQuery> query =
         ParseScoreQuery(question == std::string_view::npos ? std::string_view{} : target.substr(question + 1));
-    if (!query) return Refuse(response, 400);
+    if (!query) return done({400, {}});
 
     std::string issuedId;
     if (query->playerId.empty()) {
         issuedId = ids_.Issue();
     } else if (!ids_.Verify(query->playerId)) {
-        return Refuse(response, 403);
+        return done({403, {}});
     }
 
     // One reading of the clock, so that the month and the rate window agree.
@@ -103,23 +203,12 @@ void ScoreServer::Answer(const httplib::Request& request, httplib::Response& res
     work.playerId = issuedId.empty() ? query->playerId : issuedId;
     work.score = query->score;
     work.month = MonthOf(now);
-    const std::string address =
-        ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"), settings_.trustedProxies);
-    work.counter = CounterFor(*query, address, settings_.limits, now);
-
-    std::optional<BoardsAnswer> boards;
-    if (RedisLinks::Lease link = redis_.Borrow()) boards = ExchangeWithBoards(*link, work);
-    if (!boards) return Refuse(response, 503);
-    if (boards->limited) return Refuse(response, 429);
-
-    std::string json = "{";
-    auto member = [&json](const char* name, const std::string& value) {
-        if (json.size() > 1) json += ',';
-        json += '"' + std::string(name) + "\":" + value;
-    };
-    if (!issuedId.empty()) member("p", '"' + issuedId + '"');
-    if (boards->monthly.rank > 0) member("m", StandingJson(boards->monthly));
-    if (query->allTime && boards->allTime.rank > 0) member("a", StandingJson(boards->allTime));
-    json += '}';
-    response.set_content(json, "application/json");
+    work.counter = CounterFor(*query, ClientAddress(peer, head.forwardedFor, settings_.trustedProxies),
+                              settings_.limits, now);
+    ExchangeWithBoards(loop.redis, work,
+                       [done = std::move(done), issuedId, allTime = query->allTime](std::optional<BoardsAnswer> boards) {
+                           if (!boards) return done({503, {}});
+                           if (boards->limited) return done({429, {}});
+                           done({200, AnswerJson(issuedId, allTime, *boards)});
+                       });
 }

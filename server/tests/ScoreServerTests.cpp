@@ -1,92 +1,9 @@
 // The score server over HTTP against a real redis-server, with the server's clock in the test's hand.
 
-#include <gtest/gtest.h>
-#include <hiredis/hiredis.h>
-#include <httplib.h>
-
-#include <atomic>
-#include <nlohmann/json.hpp>
-#include <thread>
-
-#include "RedisProcess.h"
-#include "ScoreServer.h"
+#include "ScoreServerFixture.h"
 
 namespace {
-using Json = nlohmann::json;
-using std::chrono::system_clock;
-
-system_clock::time_point Utc(int year, unsigned month, unsigned day, int hour = 12, int minute = 0, int second = 0) {
-    using namespace std::chrono;
-    return sys_days{std::chrono::year{year} / month / day} + hours{hour} + minutes{minute} + seconds{second};
-}
-
-struct Answer {
-    int status = 0;
-    Json body;
-};
-
-class ScoreServerTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { redis_ = new RedisProcess(); }
-    static void TearDownTestSuite() {
-        delete redis_;
-        redis_ = nullptr;
-    }
-
-    void SetUp() override { redis_->Command({"FLUSHALL"}); }
-    void TearDown() override { StopServer(); }
-
-    // Starts a server on a free port; `adjust` changes the defaults first.
-    void StartServer(const std::function<void(ServerSettings&)>& adjust = {}) {
-        ServerSettings settings;
-        settings.port = 0;
-        settings.redisPort = redis_->port();
-        settings.secrets = {"test-secret-0123456789"};
-        settings.threads = 4;
-        settings.clock = [this] { return system_clock::time_point(std::chrono::seconds(now_.load())); };
-        if (adjust) adjust(settings);
-        server_ = std::make_unique<ScoreServer>(settings);
-        std::string error;
-        ASSERT_TRUE(server_->Bind(error)) << error;
-        serving_ = std::thread([this] { server_->Serve(); });
-    }
-
-    void StopServer() {
-        if (!server_) return;
-        server_->Stop();
-        serving_.join();
-        server_.reset();
-    }
-
-    void SetNow(system_clock::time_point when) {
-        now_ = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
-    }
-
-    Answer Get(const std::string& query, const httplib::Headers& headers = {}) const {
-        httplib::Client client("127.0.0.1", server_->port());
-        httplib::Result result = client.Get(std::string(ScoreServer::kPath) + "?" + query, headers);
-        if (!result) return {};
-        return {result->status, Json::parse(result->body, nullptr, false)};
-    }
-
-    // A new player whose first request sends `score`; their id.
-    std::string NewPlayer(std::int64_t score) const {
-        Answer first = Get("p=&s=" + std::to_string(score) + "&at");
-        EXPECT_EQ(first.status, 200);
-        return first.body.value("p", "");
-    }
-
-    static long long KeysStored() { return redis_->Command({"DBSIZE"})->integer; }
-
-    static RedisProcess* redis_;
-    std::atomic<long long> now_{std::chrono::duration_cast<std::chrono::seconds>(
-                                    Utc(2026, 12, 18).time_since_epoch())
-                                    .count()};
-    std::unique_ptr<ScoreServer> server_;
-    std::thread serving_;
-};
-
-RedisProcess* ScoreServerTest::redis_ = nullptr;
+using namespace score_test;
 
 TEST_F(ScoreServerTest, FirstLaunchGetsAnIdThatLaterLaunchesUse) {
     StartServer();
@@ -271,6 +188,32 @@ TEST_F(ScoreServerTest, TheForwardingHeaderOfAnUntrustedPeerIsIgnored) {
     StartServer([](ServerSettings& s) { s.limits = {.newIds = 1, .submissions = 1, .windowSeconds = 60}; });
     EXPECT_EQ(Get("p=&s=0", {{"X-Forwarded-For", "203.0.113.5"}}).status, 200);
     EXPECT_EQ(Get("p=&s=0", {{"X-Forwarded-For", "203.0.113.6"}}).status, 429);
+}
+
+TEST_F(ScoreServerTest, ARemovedPlayerLeavesEveryKeptBoard) {
+    SetNow(Utc(2026, 11, 20));
+    StartServer();
+    const std::string cheater = NewPlayer(99'999'999);
+    const std::string honest = NewPlayer(500);
+    SetNow(Utc(2026, 12, 18));
+    ASSERT_EQ(Get("p=" + cheater + "&s=99999999").status, 200);
+    ASSERT_EQ(Get("p=" + honest + "&s=400").status, 200);
+    StopServer();
+
+    ServerSettings settings;
+    settings.redis.port = redis_->port();
+    settings.secrets = {"test-secret-0123456789"};
+    settings.clock = [] { return Utc(2026, 12, 18); };
+    ScoreServer admin(settings);
+    EXPECT_EQ(admin.RemovePlayer(cheater), 3) << "the all-time board, December's and November's";
+    EXPECT_EQ(admin.RemovePlayer(cheater), 0) << "already gone";
+
+    StartServer();
+    Answer standing = Get("p=" + honest + "&at");
+    EXPECT_EQ(standing.body["m"], Json::parse(R"({"r":1,"t":100})"));
+    EXPECT_EQ(standing.body["a"], Json::parse(R"({"r":1,"t":100})"));
+    for (const char* board : {"zelto:{alltime}", "zelto:{month:2026-11}", "zelto:{month:2026-12}"})
+        EXPECT_EQ(redis_->Command({"ZSCORE", board, cheater})->type, REDIS_REPLY_NIL) << board;
 }
 
 TEST_F(ScoreServerTest, RedisStoppedAnswers503FastAndRecoversWhenItIsBack) {

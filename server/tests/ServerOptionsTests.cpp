@@ -9,24 +9,47 @@
 #include "ServerOptions.h"
 
 namespace {
-bool Parse(std::vector<const char*> args, ServerSettings& out, std::string& error) {
+OptionsOutcome Parse(std::vector<const char*> args, ServerSettings& out, std::string& error,
+                     std::vector<std::string>& warnings) {
     args.insert(args.begin(), "zelto-score-server");
-    return ParseServerOptions(static_cast<int>(args.size()), args.data(), out, error);
+    return ParseServerOptions(static_cast<int>(args.size()), args.data(), out, error, warnings);
+}
+
+bool Parse(std::vector<const char*> args, ServerSettings& out, std::string& error) {
+    std::vector<std::string> warnings;
+    return Parse(std::move(args), out, error, warnings) == OptionsOutcome::Serve;
 }
 
 class ServerOptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { unsetenv("ZELTO_SCORE_SECRETS"); }
+    void SetUp() override {
+        unsetenv("ZELTO_SCORE_SECRETS");
+        unsetenv("ZELTO_REDIS_PASSWORD");
+    }
     void TearDown() override {
         unsetenv("ZELTO_SCORE_SECRETS");
+        unsetenv("ZELTO_REDIS_PASSWORD");
         std::filesystem::remove(secretFile_);
+        std::filesystem::remove(passwordFile_);
     }
-    std::string WriteSecretFile(const std::string& text) {
-        std::ofstream(secretFile_) << text;
-        return secretFile_;
+    // Private to its owner, as a secret file should be, unless `mode` says otherwise.
+    static std::string Write(const std::string& path, const std::string& text, std::filesystem::perms mode) {
+        std::ofstream(path) << text;
+        std::filesystem::permissions(path, mode);
+        return path;
+    }
+    std::string WriteSecretFile(const std::string& text,
+                                std::filesystem::perms mode = std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write) {
+        return Write(secretFile_, text, mode);
+    }
+    std::string WritePasswordFile(const std::string& text) {
+        return Write(passwordFile_, text, std::filesystem::perms::owner_read);
     }
     std::string secretFile_ =
         (std::filesystem::temp_directory_path() / ("zelto-secrets-" + std::to_string(getpid()))).string();
+    std::string passwordFile_ =
+        (std::filesystem::temp_directory_path() / ("zelto-redis-password-" + std::to_string(getpid()))).string();
 };
 
 TEST_F(ServerOptionsTest, ReadsAddressesLimitsAndTheSecretsNewestFirst) {
@@ -35,20 +58,81 @@ TEST_F(ServerOptionsTest, ReadsAddressesLimitsAndTheSecretsNewestFirst) {
     std::string error;
     ASSERT_TRUE(Parse({"--listen", "0.0.0.0:0", "--redis", "10.0.0.5:6400", "--secret-file", file.c_str(),
                        "--trusted-proxy", "10.0.0.1", "--trusted-proxy", "10.0.0.2", "--new-id-limit", "3",
-                       "--submit-limit", "4", "--rate-window", "60", "--threads", "16", "--redis-timeout-ms", "50"},
+                       "--submit-limit", "4", "--rate-window", "60", "--threads", "16", "--redis-timeout-ms", "50",
+                       "--wait-replicas", "1", "--request-timeout-ms", "2000", "--idle-timeout-ms", "7000",
+                       "--max-connections", "300", "--sentinel", "10.0.0.9:26379", "--sentinel", "10.0.0.8:26380",
+                       "--sentinel-primary", "boards"},
                       s, error))
         << error;
     EXPECT_EQ(s.host, "0.0.0.0");
     EXPECT_EQ(s.port, 0);
-    EXPECT_EQ(s.redisHost, "10.0.0.5");
-    EXPECT_EQ(s.redisPort, 6400);
+    EXPECT_EQ(s.redis.host, "10.0.0.5");
+    EXPECT_EQ(s.redis.port, 6400);
     EXPECT_EQ(s.secrets, (std::vector<std::string>{"newest-secret-0123456789", "older-secret-0123456789"}));
     EXPECT_EQ(s.trustedProxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
     EXPECT_EQ(s.limits.newIds, 3);
     EXPECT_EQ(s.limits.submissions, 4);
     EXPECT_EQ(s.limits.windowSeconds, 60);
     EXPECT_EQ(s.threads, 16);
-    EXPECT_EQ(s.redisTimeout, std::chrono::milliseconds(50));
+    EXPECT_EQ(s.redis.timeout, std::chrono::milliseconds(50));
+    EXPECT_EQ(s.redis.waitReplicas, 1);
+    EXPECT_EQ(s.front.requestTimeout, std::chrono::milliseconds(2000));
+    EXPECT_EQ(s.front.idleTimeout, std::chrono::milliseconds(7000));
+    EXPECT_EQ(s.front.maxConnections, 300);
+    EXPECT_TRUE(s.redis.password.empty());
+    ASSERT_EQ(s.redis.sentinels.size(), 2u);
+    EXPECT_EQ(s.redis.sentinels[1].host, "10.0.0.8");
+    EXPECT_EQ(s.redis.sentinels[1].port, 26380);
+    EXPECT_EQ(s.redis.sentinelPrimary, "boards");
+}
+
+TEST_F(ServerOptionsTest, HelpIsAnsweredNotRefused) {
+    for (const char* help : {"--help", "-h"}) {
+        ServerSettings s;
+        std::string error;
+        std::vector<std::string> warnings;
+        EXPECT_EQ(Parse({"--threads", "2", help}, s, error, warnings), OptionsOutcome::ShowHelp) << help;
+        EXPECT_EQ(Parse({help}, s, error, warnings), OptionsOutcome::ShowHelp) << help << " without a secret";
+    }
+    EXPECT_NE(std::string(ServerUsage()).find("--redis-password-file"), std::string::npos);
+}
+
+TEST_F(ServerOptionsTest, ThePasswordComesFromItsFileOrTheEnvironment) {
+    setenv("ZELTO_SCORE_SECRETS", "env-secret-0123456789", 1);
+    setenv("ZELTO_REDIS_PASSWORD", "from the environment", 1);
+    ServerSettings fromEnvironment;
+    std::string error;
+    ASSERT_TRUE(Parse({}, fromEnvironment, error)) << error;
+    EXPECT_EQ(fromEnvironment.redis.password, "from the environment");
+
+    // The file wins; its line end is not part of the password, its spaces are.
+    const std::string file = WritePasswordFile("pass word 42\n");
+    ServerSettings fromFile;
+    ASSERT_TRUE(Parse({"--redis-password-file", file.c_str()}, fromFile, error)) << error;
+    EXPECT_EQ(fromFile.redis.password, "pass word 42");
+}
+
+TEST_F(ServerOptionsTest, WarnsOfSecretsOthersCanRead) {
+    using std::filesystem::perms;
+    struct Case {
+        perms mode;
+        bool warned;
+    };
+    const Case cases[] = {{perms::owner_read | perms::owner_write, false},
+                          {perms::owner_read | perms::group_read, true},
+                          {perms::owner_read | perms::others_read, true}};
+    for (const Case& c : cases) {
+        const std::string file = WriteSecretFile("file-secret-0123456789", c.mode);
+        ServerSettings s;
+        std::string error;
+        std::vector<std::string> warnings;
+        ASSERT_EQ(Parse({"--secret-file", file.c_str()}, s, error, warnings), OptionsOutcome::Serve) << error;
+        EXPECT_EQ(!warnings.empty(), c.warned) << static_cast<int>(c.mode);
+        for (const std::string& warning : warnings) {
+            EXPECT_NE(warning.find(file), std::string::npos) << warning;
+            EXPECT_EQ(warning.find("file-secret"), std::string::npos) << warning;
+        }
+    }
 }
 
 TEST_F(ServerOptionsTest, TakesTheSecretsFromTheEnvironmentWithoutAFile) {
@@ -81,6 +165,11 @@ TEST_F(ServerOptionsTest, RefusesBadOptionsWithoutShowingASecret) {
         {{"--cert", "c.pem"}, "env-secret-0123456789", "--key"},
         {{"--secret", "x"}, "env-secret-0123456789", "--secret"},
         {{"--threads"}, "env-secret-0123456789", "missing value"},
+        {{"--redis-password-file", "/nonexistent/password"}, "env-secret-0123456789", "password file"},
+        {{"--wait-replicas", "-1"}, "env-secret-0123456789", "--wait-replicas"},
+        {{"--max-connections", "0"}, "env-secret-0123456789", "--max-connections"},
+        {{"--sentinel", "10.0.0.9"}, "env-secret-0123456789", "--sentinel"},
+        {{"stray"}, "env-secret-0123456789", "unexpected argument 'stray'"},
     };
     for (const Case& c : cases) {
         if (c.environment) setenv("ZELTO_SCORE_SECRETS", c.environment, 1);
