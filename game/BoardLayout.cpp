@@ -26,7 +26,7 @@ Insets KeepHalfTheWidthForTheBoard(Insets safe, float margin, float maxSide) {
         b *= factor;
     };
     shrink(safe.top, safe.bottom, maxSide - half);
-    shrink(safe.left, safe.right, 2 * half - 2 * margin - half);
+    shrink(safe.left, safe.right, half - 2 * margin);
     return safe;
 }
 }  // namespace

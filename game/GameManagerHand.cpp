@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "GameManager.h"
-#include "RatingManager.h"
 #include "SoundManager.h"
 
 Sequence GameManager::GenerateHand() {

@@ -69,15 +69,11 @@ int ScoreManager::WeekOfYear(const LocalDateTime& date) {
     return WeekOfYear(LocalDateTime{date.year - 1, 12, 31});
 }
 
-int ScoreManager::WeekYear(const LocalDateTime& date) {
-    // Week 52 or 53 in the first days of January is the last week of the year before.
-    return date.month == 1 && WeekOfYear(date) >= 52 ? date.year - 1 : date.year;
-}
-
 void ScoreManager::SetPeriods(const LocalDateTime& now) {
     today = DateText(now);
     currentWeek = WeekOfYear(now);
-    currentWeekYear = WeekYear(now);
+    // Week 52 or 53 in the first days of January is the last week of the year before.
+    currentWeekYear = now.month == 1 && currentWeek >= 52 ? now.year - 1 : now.year;
     currentMonth = now.month;
     currentYear = now.year;
 }

@@ -46,9 +46,6 @@ public:
 
     // Monday weeks; week 1 is the first week with four days in the year; 1..53.
     static int WeekOfYear(const LocalDateTime& date);
-    // The year whose week WeekOfYear counts: the year before for the first days of January that
-    // belong to its last week.
-    static int WeekYear(const LocalDateTime& date);
     // The day, week and month are those of `now`: a period that has turned since the bests were
     // loaded or last followed has no best yet (nor, for the month, a rank). Called before anything
     // reads the bests.
