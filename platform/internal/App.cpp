@@ -139,6 +139,9 @@ bool Application::OpenWindow(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The game's scenes answer Android's back key first; LeaveToHost hands it on when they do not.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The board is laid out upright. A phone turns a resizable window with the sensor unless told
+    // otherwise, whatever the app's manifest asks.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;

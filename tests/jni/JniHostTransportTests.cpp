@@ -1,68 +1,29 @@
-// The Java bridge against a real JVM, started here through the invocation API, and a test double
-// of the host's class (tests/jni/java).
+// The Java bridge against a real JVM (TestJvm.h) and a test double of the host's class
+// (tests/jni/java).
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "HostTransport.h"
 #include "JniHostTransport.h"
+#include "TestJvm.h"
 #include "TraceCapture.h"
 
 namespace {
 constexpr const char* kHostClass = "games.orvo.android.OrvoManager";
 
-// What the JVM prints (its checked-JNI warnings among it), for the tests to read.
-std::mutex jvmOutputLock;
-std::string jvmOutput;
-
-jint JNICALL KeepJvmOutput(FILE*, const char* format, va_list args) {
-    char line[1024];
-    const int length = std::vsnprintf(line, sizeof line, format, args);
-    std::lock_guard lock(jvmOutputLock);
-    jvmOutput += line;
-    return length;
-}
-
-std::string TakeJvmOutput() {
-    std::lock_guard lock(jvmOutputLock);
-    return std::exchange(jvmOutput, "");
-}
-
-// One JVM per process (the invocation API makes no second). -Xcheck:jni reports misuse of JNI that
-// a phone might forgive or crash on, such as a call made while an exception is pending.
-JNIEnv* Jvm() {
-    static JNIEnv* const env = [] {
-        JavaVMOption options[] = {
-            {const_cast<char*>("-Djava.class.path=" ZELTO_JNI_TEST_CLASSES), nullptr},
-            {const_cast<char*>("-Xcheck:jni"), nullptr},
-            {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&KeepJvmOutput)},
-        };
-        JavaVMInitArgs init{JNI_VERSION_1_8, static_cast<jint>(std::size(options)), options, JNI_FALSE};
-        JavaVM* vm = nullptr;
-        JNIEnv* created = nullptr;
-        return JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &init) == JNI_OK ? created : nullptr;
-    }();
-    return env;
-}
-
 class JniBridge : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        env = Jvm();
+        env = TestJvm();
         ASSERT_NE(env, nullptr) << "no JVM";
         ASSERT_EQ(env->PushLocalFrame(8), 0);
-        const jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-        const jmethodID systemLoader = env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
-        transport = MakeJniHostTransport(env, env->CallStaticObjectMethod(loaderClass, systemLoader));
+        transport = MakeJniHostTransport(env, SystemClassLoader(env));
         env->PopLocalFrame(nullptr);
         host = transport->CreateObject(kHostClass);
         ASSERT_GT(host, 0);
