@@ -3,14 +3,23 @@
 #ifdef __ANDROID__
 #include "AndroidHostTransport.h"
 
+#include <SDL_error.h>
 #include <SDL_system.h>
+
+#include <string>
 
 #include "JniHostTransport.h"
 #include "Log.h"
+#include "RecordingHostTransport.h"
 
 std::unique_ptr<HostTransport> MakeAndroidHostTransport() {
     auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
-    const auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
+    const auto activity = env ? static_cast<jobject>(SDL_AndroidGetActivity()) : nullptr;
+    if (!activity) {
+        // Without SDL's activity there is no app to call: the game plays on, its host calls empty.
+        Log::Info(std::string("host: no Java activity (") + SDL_GetError() + "): every host call will be empty");
+        return std::make_unique<RecordingHostTransport>();
+    }
     const jclass activityClass = env->GetObjectClass(activity);
     const jmethodID getClassLoader = env->GetMethodID(activityClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
     jobject loader = getClassLoader ? env->CallObjectMethod(activity, getClassLoader) : nullptr;
