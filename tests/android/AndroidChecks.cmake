@@ -40,7 +40,7 @@ endif()
 
 # NumberText's table of texts, on this build's standard library and on LLVM's, which the NDK ships
 # and where doubles are read another way.
-set(NUMBER_TEXT_CASES tests/platform/NumberTextCases.cpp platform/internal/NumberText.cpp)
+set(NUMBER_TEXT_CASES tests/android/NumberTextCases.cpp platform/internal/NumberText.cpp)
 add_executable(zelto_number_text_cases ${NUMBER_TEXT_CASES})
 target_include_directories(zelto_number_text_cases PRIVATE platform/internal)
 target_link_libraries(zelto_number_text_cases PRIVATE zelto_warnings)
