@@ -12,7 +12,8 @@ call that silently does nothing. This reads both sides and fails, with each mism
   - a message the app's host class sends names an object or handler the game does not receive;
   - the activity is not the manifest's, does not load the game's library last, or the game's library
     is not the one CMake builds; the app id is not the one the review page names; the manifest does
-    not keep the game upright; the game's library is not linked for 16 KB pages.
+    not keep the game upright, or names a resource that is not there, or a resource file is not
+    well-formed XML; the game's library is not linked for 16 KB pages.
 
 Usage: check_android_project.py [--root REPO]   (exit 0: all agree; 1: mismatches, printed)
 """
@@ -244,6 +245,30 @@ def gradle_value(text, key):
     return m.group(1) if m else None
 
 
+def check_resources(project, manifest_text):
+    """Every resource file is well-formed XML, and every resource the manifest names is defined in
+    the folders without qualifiers, which a device that matches no qualifier falls back on."""
+    res = project.root / "android/app/src/main/res"
+    defined = set()
+    for path in sorted(res.rglob("*.xml")):
+        relative = path.relative_to(project.root)
+        try:
+            root = ElementTree.parse(path).getroot()
+        except ElementTree.ParseError as error:
+            project.problems.append(f"{relative}: not well-formed XML: {error}")
+            continue
+        kind = path.parent.name
+        if "-" in kind:
+            continue
+        if kind == "values":
+            defined.update((element.tag, element.get("name")) for element in root)
+        else:
+            defined.add((kind, path.stem))
+    for kind, name in sorted(set(re.findall(r"\"@(string|style|drawable|mipmap)/([\w.]+)\"", manifest_text))):
+        if (kind, name) not in defined:
+            project.problems.append(f"AndroidManifest.xml names @{kind}/{name}, which no resource defines")
+
+
 def check_package(project):
     gradle = without_comments(project.read("android/app/build.gradle"))
     cmake = project.read("CMakeLists.txt")
@@ -262,6 +287,7 @@ def check_package(project):
     except ElementTree.ParseError as error:
         project.problems.append(f"android/app/src/main/AndroidManifest.xml: not well-formed XML: {error}")
         return
+    check_resources(project, manifest_text)
     activities = manifest.findall("./application/activity")
     launchers = [a for a in activities if any(c.get(ANDROID_NS + "name") == "android.intent.category.LAUNCHER"
                                               for c in a.iter("category"))]
