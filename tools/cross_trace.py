@@ -26,6 +26,11 @@ import crash_soak  # noqa: E402  (the planner of scripted games)
 NOW = "2026-03-04T10:00:00"
 NO_SERVER = "http://127.0.0.1:9"  # a loopback port nobody listens on: every request fails at once
 DUMPS = ["planned.json", "tablet.json", "tall.json", "paused.json", "stats.json", "borders.json", "end.json"]
+# A first launch: the title goes straight on to the tutorial, whose guide's finger slides over the
+# board, on a phone and on a tablet.
+FIRST_LAUNCH = ["until-scene 2", "wait 2.3", "dump tutorial.json", "resize 1536 2048", "wait 1.7",
+                "dump tutorial-tablet.json", "pause-app", "frames 3", "resume-app", "wait 0.5"]
+FIRST_LAUNCH_DUMPS = ["tutorial.json", "tutorial-tablet.json"]
 
 
 def border_touches():
@@ -63,10 +68,11 @@ def plan(seed, reference, work):
     return lines + extra_lines(), game_overs
 
 
-def play(binary, seed, script, folder, timeout):
+def play(binary, seed, script, folder, timeout, prefs_text):
     os.makedirs(os.path.join(folder, "data"))
-    with open(os.path.join(folder, "data", "prefs.json"), "w") as prefs:
-        prefs.write(crash_soak.START_PREFS)
+    if prefs_text is not None:
+        with open(os.path.join(folder, "data", "prefs.json"), "w") as prefs:
+            prefs.write(prefs_text)
     with open(os.path.join(folder, "script.txt"), "w") as f:
         f.write("\n".join(script) + "\n")
     command = [binary, "--headless", "--seed", str(seed), "--data-dir", "data", "--trace", "trace.jsonl",
@@ -87,12 +93,12 @@ def read(folder, name):
 
 
 def first_difference(a, b):
-    a_lines, b_lines = a.split(b"\n"), b.split(b"\n")
-    for number, (x, y) in enumerate(zip(a_lines, b_lines), 1):
-        if x != y:
-            return number, x, y
-    number = min(len(a_lines), len(b_lines)) + 1
-    return number, b"\n".join(a_lines[number - 1:])[:200], b"\n".join(b_lines[number - 1:])[:200]
+    """The line and column where a and b first differ, and a stretch of each around it."""
+    at = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+    line = a.count(b"\n", 0, at) + 1
+    column = at - (a.rfind(b"\n", 0, at) + 1) + 1
+    start = max(at - 120, a.rfind(b"\n", 0, at) + 1)
+    return line, column, a[start:at + 120], b[start:at + 120]
 
 
 def main():
@@ -106,40 +112,45 @@ def main():
 
     work = args.keep or tempfile.mkdtemp(prefix="zelto-cross-")
     os.makedirs(work, exist_ok=True)
+    same = False
     try:
         script, game_overs = plan(args.seed, os.path.abspath(args.reference), os.path.join(work, "plan"))
-        runs = {}
-        for role, binary in (("reference", args.reference), ("candidate", args.candidate)):
-            folder = os.path.join(work, role)
-            shutil.rmtree(folder, ignore_errors=True)
-            play(os.path.abspath(binary), args.seed, script, folder, args.timeout)
-            runs[role] = folder
-        drags = sum(1 for line in script if line.startswith("drag "))
-        trace = read(runs["reference"], "trace.jsonl")
-        print("seed %d: %d script lines, %d drags, %d game overs, %d trace lines"
-              % (args.seed, len(script), drags, game_overs, trace.count(b"\n")))
-        if trace.count(b'"ev":"scene"') < 3 or not read(runs["reference"], "data/prefs.json"):
-            raise SystemExit("the reference run did not play a game: nothing to compare")
+        print("the planned game holds %d game overs" % game_overs)
+        games = [("game", script, crash_soak.START_PREFS, DUMPS), ("first-launch", FIRST_LAUNCH, None, FIRST_LAUNCH_DUMPS)]
         differences = 0
-        for name in ["trace.jsonl", "data/prefs.json"] + DUMPS:
-            a, b = read(runs["reference"], name), read(runs["candidate"], name)
-            if not a:
-                print("%s: missing from the reference run" % name)
-                differences += 1
-            elif a != b:
-                number, x, y = first_difference(a, b)
-                print("%s differs from line %d:\n  reference: %s\n  candidate: %s"
-                      % (name, number, x.decode(errors="replace")[:400], y.decode(errors="replace")[:400]))
-                differences += 1
+        for game, lines, prefs_text, dumps in games:
+            runs = {}
+            for role, binary in (("reference", args.reference), ("candidate", args.candidate)):
+                folder = os.path.join(work, game, role)
+                shutil.rmtree(folder, ignore_errors=True)
+                play(os.path.abspath(binary), args.seed, lines, folder, args.timeout, prefs_text)
+                runs[role] = folder
+            trace = read(runs["reference"], "trace.jsonl")
+            print("%s, seed %d: %d script lines, %d drags, %d trace lines" % (
+                game, args.seed, len(lines), sum(1 for line in lines if line.startswith("drag ")), trace.count(b"\n")))
+            if trace.count(b'"ev":"scene"') < 3 or not read(runs["reference"], "data/prefs.json"):
+                raise SystemExit("the reference run did not reach the game: nothing to compare")
+            for name in ["trace.jsonl", "data/prefs.json"] + dumps:
+                a, b = read(runs["reference"], name), read(runs["candidate"], name)
+                if not a:
+                    print("%s/%s: missing from the reference run" % (game, name))
+                    differences += 1
+                elif a != b:
+                    line, column, x, y = first_difference(a, b)
+                    print("%s/%s differs at line %d, column %d:\n  reference: ...%s\n  candidate: ...%s"
+                          % (game, name, line, column, x.decode(errors="replace"), y.decode(errors="replace")))
+                    differences += 1
         if differences:
-            print("runs kept in %s" % work)
-            args.keep = work
             return 1
-        print("the trace, prefs.json and %d dumps are the same byte for byte" % len(DUMPS))
+        same = True
+        print("both games' traces, prefs.json and %d dumps are the same byte for byte"
+              % (len(DUMPS) + len(FIRST_LAUNCH_DUMPS)))
         return 0
     finally:
-        if not args.keep:
+        if same and not args.keep:
             shutil.rmtree(work, ignore_errors=True)
+        elif not same:
+            print("runs kept in %s" % work)
 
 
 if __name__ == "__main__":
