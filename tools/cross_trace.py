@@ -27,10 +27,13 @@ NOW = "2026-03-04T10:00:00"
 NO_SERVER = "http://127.0.0.1:9"  # a loopback port nobody listens on: every request fails at once
 DUMPS = ["planned.json", "tablet.json", "tall.json", "paused.json", "stats.json", "borders.json", "end.json"]
 # A first launch: the title goes straight on to the tutorial, whose guide's finger slides over the
-# board, on a phone and on a tablet.
+# board; its five moves are played on a tablet, then the title and a first game.
 FIRST_LAUNCH = ["until-scene 2", "wait 2.3", "dump tutorial.json", "resize 1536 2048", "wait 1.7",
-                "dump tutorial-tablet.json", "pause-app", "frames 3", "resume-app", "wait 0.5"]
-FIRST_LAUNCH_DUMPS = ["tutorial.json", "tutorial-tablet.json"]
+                "dump tutorial-tablet.json", "pause-app", "frames 3", "resume-app", "wait 0.5",
+                "drag 1 3 4", "wait 2.4", "drag 1 4 6", "wait 2.4", "drag 0 7 0", "wait 0.4",
+                "drag 1 5 0", "wait 0.4", "drag 2 5 3", "dump tutorial-done.json",
+                "until-scene 1", "wait 4.1", "tap playBtn", "until-scene 2", "wait 0.5", "dump first-game.json"]
+FIRST_LAUNCH_DUMPS = ["tutorial.json", "tutorial-tablet.json", "tutorial-done.json", "first-game.json"]
 
 
 def border_touches():
