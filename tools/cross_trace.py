@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Plays one scripted game on two builds of the game and compares what they leave byte for byte:
-the trace, the state dumps along the way and prefs.json. The two are the build machine's game and
+"""Plays two scripted games on two builds of the game and compares what they leave byte for byte:
+the traces, the state dumps along the way and prefs.json. The two are the build machine's game and
 the arm64 one run under emulation (scripts/test-arm64.sh): the same seed and script must play the
 same game on a phone's processor as on the desktop.
 
@@ -8,7 +8,7 @@ The script is planned from the seed by the crash soak's planner on the reference
 fit, pauses, waits that autosave, game overs and new games), then visits the other screens of a
 phone: a tablet and a tall phone (the layout of every object is in the dumps), the pause menu and
 the statistics panel, and drops on the border between two columns, where the column is decided by
-rounding a value exactly halfway.
+rounding a value exactly halfway. The second game is a first launch: the tutorial, then a game.
 
     python3 tools/cross_trace.py --reference build/zelto --candidate build-arm64/zelto-emulated
 """
@@ -40,8 +40,8 @@ def border_touches():
     """Drops of each slot's piece in turn whose column is decided by rounding a value exactly halfway.
 
     On a 1080x1920 screen the pixel column 540 is UI x = 0 exactly, and the board (500 units wide,
-    centred) puts a piece of odd width held there with its top-left block at 3.5 or 4.5 cells from
-    the left: the drop's column is the even neighbour, unless a fused multiply-add or another
+    centred) puts a piece of odd width held there with its top-left block at 2.5, 3.5 or 4.5 cells
+    from the left: the drop's column is the even neighbour, unless a fused multiply-add or another
     rounding moves the value off the half. The rows differ from drop to drop.
     """
     lines = []
