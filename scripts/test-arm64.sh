@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The game on the phone's processor: cross-builds the game and its tests for arm64 Linux (preset
+# arm64, build-arm64/), runs the tests under qemu's user-mode emulation, and plays one scripted
+# game on this machine's build and on the arm64 one, whose trace, dumps and prefs.json must agree
+# byte for byte (tools/cross_trace.py).
+#   scripts/test-arm64.sh           every game and engine test, then the scripted game
+#   scripts/test-arm64.sh --quick   the scripted game and the game's rules tests only
+# Installs what is missing first. Under CI (CI=true) a compiler warning fails the build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=all
+case "${1:-}" in
+  "") ;;
+  --quick) mode=quick ;;
+  *) echo "usage: scripts/test-arm64.sh [--quick]" >&2; exit 2 ;;
+esac
+
+# The cross compiler, the emulator, and the arm64 libraries through multiarch. SDL_mixer's arm64
+# -dev package would bring its MIDI support's sound-server headers, which cannot be installed
+# beside this machine's: its runtime library is enough (cmake/aarch64-linux-gnu/SDL2_mixer.pc),
+# with the header of this machine's -dev package, which install-deps.sh installs.
+scripts/install-deps.sh g++-aarch64-linux-gnu qemu-user-static \
+  libsdl2-dev:arm64 libsdl2-image-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-2.0-0:arm64 \
+  libcurl4-openssl-dev:arm64 libgtest-dev:arm64
+
+# No display and no sound device on a build machine: SDL's dummy drivers. The two games of the
+# comparison run in this one environment (the device language in the trace follows the locale).
+if [ "${CI:-}" = "true" ] || [ -z "${DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+fi
+
+# The reference game: this machine's, from its build folder as it is configured, else the game alone.
+if [ -f build/build.ninja ]; then
+  cmake --build build -j "$(nproc)" --target zelto
+else
+  scripts/build.sh play
+fi
+
+options=(-DBUILD_TESTING=ON -DZELTO_WERROR="$([ "${CI:-}" = "true" ] && echo ON || echo OFF)")
+cmake --preset arm64 "${options[@]}" > build-arm64.configure.log 2>&1 ||
+  { cat build-arm64.configure.log; exit 1; }
+targets=()
+[ "$mode" = quick ] && targets=(--target zelto zelto_tests)
+cmake --build build-arm64 -j "$(nproc)" "${targets[@]}"
+
+# The rules of the game, its layout and hit testing, the saved game and the score records: what a
+# difference of processor would change in play.
+rules='^(BoardRules|LineClear|PieceCatalogue|Geometry|UiSpace|GameSceneTest|DropSweepTest|Gameplay|Random|ClearFlights|Cases/ScoreRecordAtGameOver|Scores/ScoreManagerGameOver|ScoreManagerLoad|ScoreManagerWeekOfYear|PeriodTurn|StoredDataTest|Utf16|JsonRead)[./]'
+jobs=$(( $(nproc) < 4 ? 4 : $(nproc) ))
+filter=()
+[ "$mode" = quick ] && filter=(-R "$rules")
+(cd build-arm64 && ctest --output-on-failure -j "$jobs" "${filter[@]}")
+
+python3 tools/cross_trace.py --reference build/zelto --candidate build-arm64/zelto-emulated
