@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,62 @@ TEST(CurlHttpClient, DestroyingTheClientCancelsTransfersInFlight) {
     client.reset();
     EXPECT_TRUE(request->done());
     EXPECT_FALSE(request->error().empty());
+}
+
+// A window's client opens the network stack only once the first frame is on screen: what was asked
+// before waits for it, and leaves as soon as it is open.
+TEST(CurlHttpClient, AfterTheFirstFrameRequestsWaitForTheNetworkToOpen) {
+    HttpTestServer server(Options::Answering({"[2]"}));
+    ASSERT_TRUE(server.started()) << server.error();
+    auto client = MakeCurlHttpClient(ClientQuickLimits(), NetworkStart::AfterFirstFrame);
+    auto early = client->Get(server.baseUrl() + "/early");
+    auto placeholder = client->Get("https://scores.zelto.invalid/x");
+    PollUntilDone(*client, *early, 0.3);
+    EXPECT_FALSE(early->done());
+    EXPECT_TRUE(server.requests().empty());
+    // The placeholder needs no network: it is refused at its usual poll.
+    ASSERT_TRUE(placeholder->done());
+    EXPECT_NE(placeholder->error().find("placeholder address"), std::string::npos) << placeholder->error();
+
+    client->FirstFramePresented();
+    PollUntilDone(*client, *early);
+    ASSERT_TRUE(early->done());
+    EXPECT_EQ(early->body(), "[2]") << early->error();
+    auto later = client->Get(server.baseUrl() + "/later");
+    PollUntilDone(*client, *later);
+    EXPECT_EQ(later->body(), "[2]") << later->error();
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/early", "/later"}));
+}
+
+// A network library that is missing or is not libcurl fails every request as an unreachable server
+// does, with one log line, whether the request came before the library was looked for or after.
+TEST(CurlHttpClient, WithoutItsLibraryEveryRequestFailsAfterOneLogLine) {
+    const struct {
+        const char* library;
+        const char* says;
+    } cases[] = {
+        {"libzelto-no-such-network.so.1", "libzelto-no-such-network.so.1"},
+        {"libz.so.1", "it has no curl_global_init"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        auto client = MakeCurlHttpClient(ClientQuickLimits(), NetworkStart::AfterFirstFrame, c.library);
+        auto early = client->Get("http://127.0.0.1:9/early");
+        client->FirstFramePresented();
+        ::testing::internal::CaptureStderr();
+        PollUntilDone(*client, *early);
+        auto later = client->Get("http://127.0.0.1:9/later");
+        client->Poll();
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        for (const auto& request : {early, later}) {
+            ASSERT_TRUE(request->done());
+            EXPECT_EQ(request->error(), "HTTP client unavailable");
+        }
+        EXPECT_EQ(printed.rfind(std::string("http: the network library ") + c.library + " cannot be used", 0), 0u)
+            << printed;
+        EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
 }
 
 class HttpFacade : public ::testing::Test {
