@@ -225,6 +225,7 @@ void Application::StartAfterFirstFrame() {
     startedAfterFirstFrame_ = true;
     // The score request made as the boot scene began leaves once the network stack is open.
     Http::FirstFramePresented();
+    Audio::OpenPending();
 }
 
 bool Application::LeaveToHost() {

@@ -63,5 +63,5 @@ void InstallBackends(const Backends& backends, const HttpLimits& httpLimits) {
     Screen::SetSafeAreaSource(backends.safeArea);
     HostBridge::SetTransport(backends.makeHostTransport());
     Http::SetClient(backends.makeHttpClient(httpLimits));
-    Audio::Open(backends.openAudio);
+    Audio::OpenWhenNeeded(backends.openAudio);
 }
