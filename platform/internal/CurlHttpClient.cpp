@@ -63,9 +63,7 @@ std::string HostOf(const std::string& url) {
 class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient(HttpLimits limits, NetworkStart start, const char* library)
-        : limits_(std::move(limits)), libraryName_(library) {
-        if (start == NetworkStart::AtOnce) StartLoading();
-    }
+        : limits_(std::move(limits)), libraryName_(library), mayOpen_(start == NetworkStart::AtOnce) {}
 
     ~CurlHttpClient() override {
         for (auto& transfer : transfers_) {
@@ -87,14 +85,19 @@ public:
             refused_.emplace_back(request, host);
             return request;
         }
-        if (state_ == State::Loading)
+        if (state_ == State::Loading) {
             waiting_.emplace_back(request, url);
-        else
+            StartLoading();
+        } else {
             Start(request, url);
+        }
         return request;
     }
 
-    void FirstFramePresented() override { StartLoading(); }
+    void FirstFramePresented() override {
+        mayOpen_ = true;
+        StartLoading();
+    }
 
     void Poll() override {
         for (auto& [request, host] : refused_)
@@ -117,8 +120,10 @@ private:
         std::string problem;
     };
 
+    // The library is opened once it may be and a request needs it: a run whose requests all go to the
+    // placeholder address never opens it.
     void StartLoading() {
-        if (loading_.valid() || state_ != State::Loading) return;
+        if (!mayOpen_ || waiting_.empty() || loading_.valid() || state_ != State::Loading) return;
         loading_ = std::async(std::launch::async, [name = libraryName_] {
             Loaded loaded;
             loaded.curl = LoadCurlLibrary(name, loaded.problem);
@@ -207,6 +212,7 @@ private:
 
     HttpLimits limits_;
     const char* libraryName_;
+    bool mayOpen_;  // false until the first frame is on screen, for a client that waits for it
     State state_ = State::Loading;
     std::future<Loaded> loading_;  // the library being opened on a worker
     std::optional<CurlLibrary> curl_;

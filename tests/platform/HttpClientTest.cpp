@@ -207,6 +207,31 @@ TEST(CurlHttpClient, AfterTheFirstFrameRequestsWaitForTheNetworkToOpen) {
     EXPECT_EQ(server.requests(), (std::vector<std::string>{"/early", "/later"}));
 }
 
+// The network library is opened for the first request that needs it: none before the first frame is
+// shown, and never for the placeholder address (a library that cannot be opened says so once opened).
+TEST(CurlHttpClient, TheNetworkLibraryIsOpenedOnlyForARequestThatNeedsIt) {
+    auto client = MakeCurlHttpClient(ClientQuickLimits(), NetworkStart::AfterFirstFrame, "libzelto-no-such-network.so.1");
+    ::testing::internal::CaptureStderr();
+    auto placeholder = client->Get("https://scores.zelto.invalid/x");
+    client->FirstFramePresented();
+    auto unplaced = MakeCurlHttpClient(ClientQuickLimits(), NetworkStart::AfterFirstFrame, "libzelto-no-such-network.so.1");
+    auto early = unplaced->Get("http://127.0.0.1:9/early");
+    for (int frame = 0; frame < 50; ++frame) {
+        client->Poll();
+        unplaced->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    ASSERT_TRUE(placeholder->done());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing opened the library yet";
+    EXPECT_FALSE(early->done());
+
+    ::testing::internal::CaptureStderr();
+    auto needed = client->Get("http://127.0.0.1:9/x");
+    PollUntilDone(*client, *needed);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot be used"), std::string::npos);
+    EXPECT_EQ(needed->error(), "HTTP client unavailable");
+}
+
 // A network library that is missing or is not libcurl fails every request as an unreachable server
 // does, with one log line, whether the request came before the library was looked for or after.
 TEST(CurlHttpClient, WithoutItsLibraryEveryRequestFailsAfterOneLogLine) {
