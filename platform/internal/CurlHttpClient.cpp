@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -124,11 +125,19 @@ private:
     // placeholder address never opens it.
     void StartLoading() {
         if (!mayOpen_ || waiting_.empty() || loading_.valid() || state_ != State::Loading) return;
-        loading_ = std::async(std::launch::async, [name = libraryName_] {
+        auto load = [name = libraryName_] {
             Loaded loaded;
             loaded.curl = LoadCurlLibrary(name, loaded.problem);
             return loaded;
-        });
+        };
+        try {
+            loading_ = std::async(std::launch::async, load);
+        } catch (const std::system_error&) {
+            // No thread to spare: the library is opened here, in this frame, instead.
+            std::promise<Loaded> here;
+            here.set_value(load());
+            loading_ = here.get_future();
+        }
     }
 
     // Once the loader is done: the multi handle, then every request that waited for it.
