@@ -116,7 +116,8 @@ TEST(CurlHttpClient, RequestsThatCannotBeMadeFail) {
 // The shipped score address is a placeholder: it fails with a reason a newcomer can read, without
 // a name lookup, and, like any failure, no sooner than the next poll.
 TEST(CurlHttpClient, PlaceholderAddressesAreRefusedWithoutALookup) {
-    for (const char* url : {"https://scores.zelto.invalid/zelto/set_score.php?p=", "http://Example.INVALID:8080/x"}) {
+    for (const char* url : {"https://scores.zelto.invalid/zelto/set_score.php?p=", "http://Example.INVALID:8080/x",
+                            "http://player:secret@scores.zelto.invalid/x"}) {
         SCOPED_TRACE(url);
         auto client = MakeCurlHttpClient(ClientQuickLimits());
         auto request = client->Get(url);
