@@ -13,6 +13,8 @@ namespace JsonRead {
 // Parses text; returns a discarded value (is_discarded()) instead of throwing on bad input. A text
 // nested more than 512 levels deep or with more than 10,000 object members in all is bad input too.
 Json Parse(std::string_view text);
+// Whether Parse would give an object for `text`, found without building it.
+bool IsObjectText(std::string_view text);
 // The member `key` of `object`, or nullptr when `object` is not an object, the key is missing or
 // the member is JSON null: "absent" in every lenient reader.
 const Json* Member(const Json& object, std::string_view key);

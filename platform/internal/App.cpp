@@ -76,6 +76,8 @@ private:
     float MeasureFrame();
     // Sleeps out the rest of the frame when the frame-rate target leaves time.
     void PaceFrame(bool presented) const;
+    // Once the first frame is on screen: opens what it did not need.
+    void StartAfterFirstFrame();
     // A back-key press that no scene used leaves to the host: on Android the host's activity
     // handles the key as its own (it goes to the background or ends); on desktop the run ends as
     // closing the window does. True when the run must end now.
@@ -87,6 +89,8 @@ private:
     std::unique_ptr<DrawTarget> target_;  // the window's renderer, or the offscreen one once a screenshot asks
     std::unique_ptr<EventPump> events_;
     Uint64 frameStart_ = 0;
+    bool firstFramePresented_ = false;
+    bool startedAfterFirstFrame_ = false;
 };
 
 bool Application::Start(std::string& error) {
@@ -205,6 +209,7 @@ bool Application::RunFrame() {
         return !LeaveToHost() && !options_.quitAfterFirstFrame;
     }
     if (!events_->Pump()) return false;
+    if (firstFramePresented_) StartAfterFirstFrame();
     float measured = MeasureFrame();
     SceneHost::RunFrame(options_.dt ? *options_.dt : measured);
     PrefsStore::HandOff();
@@ -213,8 +218,17 @@ bool Application::RunFrame() {
     // ship needs a present per frame; the vsync wait that a present gave is then the pacing's job.
     const bool presented = target_->DrawIfChanged();
     if (presented) target_->Present();
+    firstFramePresented_ = firstFramePresented_ || presented;
     PaceFrame(presented);
     return !LeaveToHost() && !(options_.quitAfterFirstFrame && presented);
+}
+
+void Application::StartAfterFirstFrame() {
+    if (startedAfterFirstFrame_) return;
+    startedAfterFirstFrame_ = true;
+    // The score request made as the boot scene began leaves once the network stack is open.
+    Http::FirstFramePresented();
+    Audio::OpenPending();
 }
 
 bool Application::LeaveToHost() {

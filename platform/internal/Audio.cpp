@@ -2,6 +2,7 @@
 #include "AudioEngine.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "ClipFileLength.h"
 #include "EngineContext.h"
@@ -10,19 +11,25 @@
 namespace {
 struct AudioState {
     std::unique_ptr<AudioBackend> backend = MakeSilentAudio();
+    std::unique_ptr<AudioBackend> (*pending)() = nullptr;  // opened when first needed
     std::unordered_map<std::string, float> lengths;  // by clip, read once
 };
 
 AudioState& audio() { return EngineContext::Current().Get<AudioState>(); }
+
+AudioBackend& backend() {
+    Audio::OpenPending();
+    return *audio().backend;
+}
 }  // namespace
 
 namespace Audio {
-std::unique_ptr<AudioChannel> CreateChannel() { return audio().backend->CreateChannel(false); }
-std::unique_ptr<AudioChannel> CreateMusicChannel() { return audio().backend->CreateChannel(true); }
+std::unique_ptr<AudioChannel> CreateChannel() { return backend().CreateChannel(false); }
+std::unique_ptr<AudioChannel> CreateMusicChannel() { return backend().CreateChannel(true); }
 
 void Preload(const std::string& clip) {
     ClipLength(clip);
-    if (!clip.empty()) audio().backend->Preload(clip);
+    if (!clip.empty()) backend().Preload(clip);
 }
 
 float ClipLength(const std::string& clip) {
@@ -40,8 +47,19 @@ void Open(std::unique_ptr<AudioBackend> (*open)()) {
     audio().backend = open();
 }
 
+void OpenWhenNeeded(std::unique_ptr<AudioBackend> (*open)()) {
+    Close();
+    audio().pending = open;
+}
+
+void OpenPending() {
+    AudioState& a = audio();
+    if (auto open = std::exchange(a.pending, nullptr)) a.backend = open();
+}
+
 void Close() {
     AudioState& a = audio();
+    a.pending = nullptr;
     a.lengths.clear();
     // The old backend goes first: a sound device is closed before another may open.
     a.backend.reset();

@@ -18,6 +18,10 @@ public:
 namespace Audio {
 // Closes the backend in use (its channels carry on silently), then opens the next with `open`.
 void Open(std::unique_ptr<AudioBackend> (*open)());
+// The same, but `open` runs only when the first channel or preload asks for it, or at OpenPending:
+// a sound device and its libraries take time the first frame, which plays nothing, need not wait.
+void OpenWhenNeeded(std::unique_ptr<AudioBackend> (*open)());
+void OpenPending();
 // Back to silence; clip lengths are read again from their files.
 void Close();
 }  // namespace Audio

@@ -12,6 +12,12 @@
 #include "HttpEngine.h"
 
 namespace {
+// A window's first frame does not wait for the network stack: the score request made as the game
+// starts waits for it instead, a few frames into the boot scene.
+std::unique_ptr<HttpClient> MakeCurlHttpClientAfterFirstFrame(const HttpLimits& limits) {
+    return MakeCurlHttpClient(limits, NetworkStart::AfterFirstFrame);
+}
+
 std::unique_ptr<HttpClient> MakeSettledCurlHttpClient(const HttpLimits& limits) {
     return MakeSettledHttpClient(MakeCurlHttpClient(limits), limits);
 }
@@ -34,7 +40,7 @@ const Backends& DeviceBackends() {
         .writeLog = kDeviceLog,
         .safeArea = Screen::WholeScreen,
         .makeHostTransport = kDeviceHostTransport,
-        .makeHttpClient = MakeCurlHttpClient,
+        .makeHttpClient = MakeCurlHttpClientAfterFirstFrame,
     };
     return device;
 }
@@ -57,5 +63,5 @@ void InstallBackends(const Backends& backends, const HttpLimits& httpLimits) {
     Screen::SetSafeAreaSource(backends.safeArea);
     HostBridge::SetTransport(backends.makeHostTransport());
     Http::SetClient(backends.makeHttpClient(httpLimits));
-    Audio::Open(backends.openAudio);
+    Audio::OpenWhenNeeded(backends.openAudio);
 }

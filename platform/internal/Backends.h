@@ -29,5 +29,6 @@ const Backends& DeviceBackends();
 // request finished by the next frame.
 const Backends& HeadlessBackends();
 
-// Points every subsystem at the table's implementations and opens the audio.
+// Points every subsystem at the table's implementations; the audio opens when first needed
+// (Audio::OpenWhenNeeded).
 void InstallBackends(const Backends& backends, const HttpLimits& httpLimits);

@@ -43,4 +43,8 @@ void Poll() {
     if (HttpClient* client = ActiveClient().get()) client->Poll();
 }
 
+void FirstFramePresented() {
+    if (HttpClient* client = ActiveClient().get()) client->FirstFramePresented();
+}
+
 }  // namespace Http

@@ -20,9 +20,12 @@ public:
     virtual std::shared_ptr<HttpRequest> Get(const std::string& url) = 0;
     // Moves transfers on and finishes completed requests; called once per frame.
     virtual void Poll() = 0;
+    // The first frame is on screen: a client that put off opening the network may open it now.
+    virtual void FirstFramePresented() {}
 };
 
 namespace Http {
 void SetClient(std::unique_ptr<HttpClient> client);
 void Poll();
+void FirstFramePresented();
 }  // namespace Http

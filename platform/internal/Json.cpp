@@ -39,6 +39,51 @@ int DecimalText(std::string_view text) {
     if (!anyDigit || i != text.size()) return 0;
     return Saturate(negative ? -whole : whole);
 }
+
+// Reads a text as Parse does, bounds included, without keeping anything: the verdict of Parse for a
+// fraction of its time and none of its memory. Every value, key and container start counts the
+// containers open around it, as the depth Parse's callback is given.
+class ObjectTextCheck final : public nlohmann::json_sax<Json> {
+public:
+    bool isObject() const { return topIsObject_; }
+
+    bool null() override { return Within(); }
+    bool boolean(bool) override { return Within(); }
+    bool number_integer(number_integer_t) override { return Within(); }
+    bool number_unsigned(number_unsigned_t) override { return Within(); }
+    bool number_float(number_float_t, const string_t&) override { return Within(); }
+    bool string(string_t&) override { return Within(); }
+    bool binary(binary_t&) override { return Within(); }
+    bool key(string_t&) override { return Within() && ++members_ <= kMaxMembers; }
+    bool start_object(std::size_t) override {
+        if (!started_) topIsObject_ = true;
+        return Open();
+    }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool Within() {
+        started_ = true;
+        return open_ <= kMaxDepth;
+    }
+    bool Open() {
+        if (!Within()) return false;
+        ++open_;
+        return true;
+    }
+    bool Close() {
+        --open_;
+        return true;
+    }
+
+    int open_ = 0;
+    int members_ = 0;
+    bool started_ = false;
+    bool topIsObject_ = false;
+};
 }  // namespace
 
 namespace JsonRead {
@@ -57,6 +102,15 @@ Json Parse(std::string_view text) {
         return overBound ? Json(Json::value_t::discarded) : value;
     } catch (const std::exception&) {
         return Json(Json::value_t::discarded);
+    }
+}
+
+bool IsObjectText(std::string_view text) {
+    ObjectTextCheck check;
+    try {
+        return Json::sax_parse(text.begin(), text.end(), &check) && check.isObject();
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

@@ -235,8 +235,8 @@ bool SceneLoader::CheckFile(const std::string& name, std::string& problem) {
         problem = "cannot read the scene file " + Content::Where(relPath);
         return false;
     }
-    const Json doc = JsonRead::Parse(text);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // The scene is parsed when it loads; here only whether it will be an object is needed.
+    if (!JsonRead::IsObjectText(text)) {
         problem = "the scene file " + Content::Where(relPath) + (text.empty() ? " is empty" : " is not a JSON object");
         return false;
     }

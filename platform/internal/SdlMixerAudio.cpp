@@ -1,7 +1,6 @@
 #include "SdlMixerAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 
 #include "ContentRWops.h"
 #include "Log.h"
+#include "MixerLibrary.h"
 #include "QuietSoundLibraries.h"
 #include "SilentAudio.h"
 
@@ -38,8 +38,8 @@ Decoded* Loaded(std::unordered_map<std::string, Decoded*>& loaded, const std::st
 // The open device, its decoded clips and the channels playing through it.
 class SdlMixerAudio final : public AudioBackend {
 public:
-    SdlMixerAudio() {
-        Mix_AllocateChannels(kMixerChannels);
+    explicit SdlMixerAudio(const MixerLibrary& library) : mix(library) {
+        mix.allocateChannels(kMixerChannels);
         taken_.assign(kMixerChannels, false);
     }
     ~SdlMixerAudio() override;
@@ -53,6 +53,7 @@ public:
     void GiveBack(int mixerIndex) { taken_[std::size_t(mixerIndex)] = false; }
     void Forget(MixerChannel* channel) { std::erase(channels_, channel); }
 
+    const MixerLibrary& mix;
     MixerChannel* musicOwner = nullptr;  // the channel whose song the music stream plays
 
 private:
@@ -77,8 +78,8 @@ public:
 
     void SetVolume(float volume) override {
         SilentChannel::SetVolume(volume);
-        if (mixerIndex_ >= 0) Mix_Volume(mixerIndex_, MixerVolume());
-        if (streaming()) Mix_VolumeMusic(MixerVolume());
+        if (mixerIndex_ >= 0) mixer_->mix.volume(mixerIndex_, MixerVolume());
+        if (streaming()) mixer_->mix.volumeMusic(MixerVolume());
     }
 
     void Play() override {
@@ -88,31 +89,31 @@ public:
         if (mixerIndex_ < 0) return;
         Mix_Chunk* chunk = mixer_->Chunk(clip());
         if (!chunk) return;
-        Mix_Volume(mixerIndex_, MixerVolume());
-        if (Mix_PlayChannel(mixerIndex_, chunk, loops() ? -1 : 0) < 0)
+        mixer_->mix.volume(mixerIndex_, MixerVolume());
+        if (mixer_->mix.playChannel(mixerIndex_, chunk, loops() ? -1 : 0) < 0)
             Log::Info("audio: cannot play " + clip() + ": " + Mix_GetError());
     }
 
     void Stop() override {
         SilentChannel::Stop();
-        if (mixerIndex_ >= 0) Mix_HaltChannel(mixerIndex_);
-        if (streaming()) Mix_HaltMusic();
+        if (mixerIndex_ >= 0) mixer_->mix.haltChannel(mixerIndex_);
+        if (streaming()) mixer_->mix.haltMusic();
     }
 
     bool isPlaying() const override {
-        if (mixerIndex_ >= 0) return Mix_Playing(mixerIndex_) != 0;
-        if (streaming()) return Mix_PlayingMusic() != 0;
+        if (mixerIndex_ >= 0) return mixer_->mix.playing(mixerIndex_) != 0;
+        if (streaming()) return mixer_->mix.playingMusic() != 0;
         return SilentChannel::isPlaying();
     }
 
     // The device is going away, or the channel is: stop using it and carry on silently.
     void Detach() {
         if (streaming()) {
-            Mix_HaltMusic();
+            mixer_->mix.haltMusic();
             mixer_->musicOwner = nullptr;
         }
         if (mixerIndex_ >= 0) {
-            Mix_HaltChannel(mixerIndex_);
+            mixer_->mix.haltChannel(mixerIndex_);
             mixer_->GiveBack(mixerIndex_);
             mixerIndex_ = -1;
         }
@@ -127,8 +128,8 @@ private:
         Mix_Music* song = mixer_->Song(clip());
         if (!song) return;
         mixer_->musicOwner = this;
-        Mix_VolumeMusic(MixerVolume());
-        if (Mix_PlayMusic(song, loops() ? -1 : 1) < 0) {
+        mixer_->mix.volumeMusic(MixerVolume());
+        if (mixer_->mix.playMusic(song, loops() ? -1 : 1) < 0) {
             Log::Info("audio: cannot play " + clip() + ": " + Mix_GetError());
             mixer_->musicOwner = nullptr;
         }
@@ -144,10 +145,10 @@ private:
 SdlMixerAudio::~SdlMixerAudio() {
     while (!channels_.empty()) channels_.back()->Detach();
     for (auto& [clip, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix.freeChunk(chunk);
     for (auto& [clip, song] : songs_)
-        if (song) Mix_FreeMusic(song);
-    Mix_CloseAudio();
+        if (song) mix.freeMusic(song);
+    mix.closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -157,16 +158,16 @@ std::unique_ptr<AudioChannel> SdlMixerAudio::CreateChannel(bool music) {
     return channel;
 }
 
-Mix_Chunk* SdlMixerAudio::Chunk(const std::string& clip) { return Loaded(chunks_, clip, Mix_LoadWAV_RW); }
+Mix_Chunk* SdlMixerAudio::Chunk(const std::string& clip) { return Loaded(chunks_, clip, mix.loadWav); }
 
-Mix_Music* SdlMixerAudio::Song(const std::string& clip) { return Loaded(songs_, clip, Mix_LoadMUS_RW); }
+Mix_Music* SdlMixerAudio::Song(const std::string& clip) { return Loaded(songs_, clip, mix.loadMusic); }
 
 int SdlMixerAudio::TakeMixerChannel() {
     auto free = std::find(taken_.begin(), taken_.end(), false);
     if (free == taken_.end()) {
         // More channels alive than the mixer has: give it more rather than share one.
         const std::size_t had = taken_.size();
-        Mix_AllocateChannels(int(had * 2));
+        mix.allocateChannels(int(had * 2));
         taken_.resize(had * 2, false);
         free = taken_.begin() + std::ptrdiff_t(had);
     }
@@ -178,16 +179,23 @@ int SdlMixerAudio::TakeMixerChannel() {
 std::unique_ptr<AudioBackend> OpenSdlMixerAudio() {
     // The sound libraries SDL probes report a missing device at length on standard error;
     // the one line below says all a player needs.
+    std::string problem;
+    const MixerLibrary* mix = LoadMixerLibrary(problem);
+    if (!mix) {
+        Log::Info("audio: the sound library " + std::string(kMixerLibraryName) + " cannot be used (" + problem +
+                  "), the game plays silently");
+        return MakeSilentAudio();
+    }
     QuietSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("audio: no sound device, the game plays silently (") + SDL_GetError() + ")");
         return MakeSilentAudio();
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kOutputFrames) != 0) {
+    if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, kOutputFrames) != 0) {
         Log::Info(std::string("audio: no sound device, the game plays silently (") + Mix_GetError() + ")");
         // Left up until the process ends: shutting it down waits out the sleep of SDL's device
         // watcher thread (up to 100 ms) on the way to the first frame, for nothing.
         return MakeSilentAudio();
     }
-    return std::make_unique<SdlMixerAudio>();
+    return std::make_unique<SdlMixerAudio>(*mix);
 }

@@ -22,12 +22,24 @@ void WriteFile(const fs::path& path, std::string_view text) {
     if (!file.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
-// Starts the binary in `dir` with `args` (args[0] is the binary) and waits for it.
-int Execute(const fs::path& dir, const std::vector<std::string>& args, int timeoutSeconds) {
+// Starts the binary in `dir` with `args` (args[0] is the binary) and this process's environment
+// with `environment` ("NAME=value") put over it, and waits for it.
+int Execute(const fs::path& dir, const std::vector<std::string>& args, int timeoutSeconds,
+            const std::vector<std::string>& environment = {}) {
     // Everything the child needs is prepared before fork: after it, only system calls.
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& mine : environment) replaced = replaced || mine.starts_with(name);
+        if (!replaced) envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
     std::string dirText = dir.string();
     std::string stderrPath = (dir / "stderr.txt").string();
 
@@ -39,7 +51,7 @@ int Execute(const fs::path& dir, const std::vector<std::string>& args, int timeo
         if (chdir(dirText.c_str()) != 0 || err < 0 || null < 0) _exit(126);
         dup2(err, STDERR_FILENO);
         dup2(null, STDOUT_FILENO);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -91,20 +103,35 @@ RunFolder::~RunFolder() {
 void RunFolder::WritePrefs(const Json& prefs) const { WriteFile(dataDir() / "prefs.json", prefs.dump()); }
 
 RunResult RunFolder::Run(std::string_view script, const std::vector<std::string>& options, int timeoutSeconds) const {
+    return Launch(script, {"--headless"}, options, {}, timeoutSeconds);
+}
+
+RunResult RunFolder::RunInWindow(std::string_view script, const std::vector<std::string>& options,
+                                 const std::vector<std::string>& environment, int timeoutSeconds) const {
+    std::vector<std::string> drivers{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    drivers.insert(drivers.end(), environment.begin(), environment.end());
+    return Launch(script, {}, options, drivers, timeoutSeconds);
+}
+
+RunResult RunFolder::Launch(std::string_view script, const std::vector<std::string>& mode,
+                            const std::vector<std::string>& options, const std::vector<std::string>& environment,
+                            int timeoutSeconds) const {
     WriteFile(path_ / "script.txt", script);
     std::error_code ignored;
     fs::remove(path_ / "trace.jsonl", ignored);
 
     // Score requests go to a loopback port nobody listens on unless a test names its own server,
     // so no run reaches beyond this machine (not even for a name lookup).
-    std::vector<std::string> args{ZELTO_BINARY, "--headless", "--data-dir", "data",
-                                  "--trace",    "trace.jsonl", "--script",  "script.txt",
-                                  "--score-server", "http://127.0.0.1:9"};
+    std::vector<std::string> args{ZELTO_BINARY};
+    args.insert(args.end(), mode.begin(), mode.end());
+    for (const char* arg : {"--data-dir", "data", "--trace", "trace.jsonl", "--script", "script.txt", "--score-server",
+                            "http://127.0.0.1:9"})
+        args.emplace_back(arg);
     args.insert(args.end(), options.begin(), options.end());
 
     RunResult result;
     result.dir = path_;
-    result.exitStatus = Execute(path_, args, timeoutSeconds);
+    result.exitStatus = Execute(path_, args, timeoutSeconds, environment);
     result.stderrText = ReadFile(path_ / "stderr.txt");
     result.traceText = ReadFile(path_ / "trace.jsonl");
     std::istringstream lines(result.traceText);

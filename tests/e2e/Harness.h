@@ -46,8 +46,16 @@ public:
     // wins). Gives up after `timeoutSeconds` and kills the process.
     RunResult Run(std::string_view script, const std::vector<std::string>& options = {},
                   int timeoutSeconds = 120) const;
+    // The same in a window, as a player starts the game: SDL's dummy video and sound drivers, with
+    // `environment` ("NAME=value") on top.
+    RunResult RunInWindow(std::string_view script, const std::vector<std::string>& options = {},
+                          const std::vector<std::string>& environment = {}, int timeoutSeconds = 120) const;
 
 private:
+    RunResult Launch(std::string_view script, const std::vector<std::string>& mode,
+                     const std::vector<std::string>& options, const std::vector<std::string>& environment,
+                     int timeoutSeconds) const;
+
     std::filesystem::path path_;
 };
 

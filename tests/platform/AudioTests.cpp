@@ -145,6 +145,45 @@ TEST_F(AudioTest, SilentChannelWithNothingToPlay) {
     }
 }
 
+// A backend opened when first needed opens at the first channel or preload, or when the frame loop
+// says so, and only once; closing first means it never opens.
+namespace {
+int silentOpens = 0;
+std::unique_ptr<AudioBackend> CountedSilentAudio() {
+    ++silentOpens;
+    return MakeSilentAudio();
+}
+}  // namespace
+
+TEST_F(AudioTest, ABackendOpenedWhenNeededOpensOnceAtItsFirstUse) {
+    const struct {
+        const char* name;
+        void (*use)();
+    } firstUses[] = {
+        {"an effect channel", [] { Audio::CreateChannel(); }},
+        {"a music channel", [] { Audio::CreateMusicChannel(); }},
+        {"a preload", [] { Audio::Preload("audio/half.wav"); }},
+        {"the frame loop", [] { Audio::OpenPending(); }},
+    };
+    for (const auto& use : firstUses) {
+        SCOPED_TRACE(use.name);
+        silentOpens = 0;
+        Audio::OpenWhenNeeded(CountedSilentAudio);
+        EXPECT_NEAR(Audio::ClipLength("audio/half.wav"), 0.5f, 1e-3f) << "lengths need no device";
+        EXPECT_EQ(silentOpens, 0);
+        use.use();
+        EXPECT_EQ(silentOpens, 1);
+        Audio::CreateChannel();
+        Audio::OpenPending();
+        EXPECT_EQ(silentOpens, 1);
+    }
+    silentOpens = 0;
+    Audio::OpenWhenNeeded(CountedSilentAudio);
+    Audio::Close();
+    Audio::CreateChannel();
+    EXPECT_EQ(silentOpens, 0);
+}
+
 // The sound device as a build machine has it: SDL's dummy driver.
 TEST_F(AudioTest, DeviceChannelsAgreeWithSilentOnes) {
     const char* old = getenv("SDL_AUDIODRIVER");

@@ -65,6 +65,9 @@ TEST_F(BackendsTest, HeadlessRunsPlaySilentlyAndOnlyRecordTheAddressesTheyOpen) 
         SCOPED_TRACE(c.name);
         TraceCapture trace;
         InstallBackends(c.backends, BackendQuickLimits());
+        // The device waits for the first frame to be on screen, or for a sound.
+        EXPECT_FALSE(SoundDeviceOpen());
+        Audio::OpenPending();
         EXPECT_EQ(SoundDeviceOpen(), c.soundDevice);
         EXPECT_EQ(c.backends.openUrl, c.opener);
         // A desktop has no host application: either table records its calls.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,8 @@ TEST(CurlHttpClient, RequestsThatCannotBeMadeFail) {
 // The shipped score address is a placeholder: it fails with a reason a newcomer can read, without
 // a name lookup, and, like any failure, no sooner than the next poll.
 TEST(CurlHttpClient, PlaceholderAddressesAreRefusedWithoutALookup) {
-    for (const char* url : {"https://scores.zelto.invalid/zelto/set_score.php?p=", "http://Example.INVALID:8080/x"}) {
+    for (const char* url : {"https://scores.zelto.invalid/zelto/set_score.php?p=", "http://Example.INVALID:8080/x",
+                            "http://player:secret@scores.zelto.invalid/x"}) {
         SCOPED_TRACE(url);
         auto client = MakeCurlHttpClient(ClientQuickLimits());
         auto request = client->Get(url);
@@ -179,6 +181,87 @@ TEST(CurlHttpClient, DestroyingTheClientCancelsTransfersInFlight) {
     client.reset();
     EXPECT_TRUE(request->done());
     EXPECT_FALSE(request->error().empty());
+}
+
+// A window's client opens the network stack only once the first frame is on screen: what was asked
+// before waits for it, and leaves as soon as it is open.
+TEST(CurlHttpClient, AfterTheFirstFrameRequestsWaitForTheNetworkToOpen) {
+    HttpTestServer server(Options::Answering({"[2]"}));
+    ASSERT_TRUE(server.started()) << server.error();
+    auto client = MakeCurlHttpClient(ClientQuickLimits(), NetworkStart::AfterFirstFrame);
+    auto early = client->Get(server.baseUrl() + "/early");
+    auto placeholder = client->Get("https://scores.zelto.invalid/x");
+    PollUntilDone(*client, *early, 0.3);
+    EXPECT_FALSE(early->done());
+    EXPECT_TRUE(server.requests().empty());
+    // The placeholder needs no network: it is refused at its usual poll.
+    ASSERT_TRUE(placeholder->done());
+    EXPECT_NE(placeholder->error().find("placeholder address"), std::string::npos) << placeholder->error();
+
+    client->FirstFramePresented();
+    PollUntilDone(*client, *early);
+    ASSERT_TRUE(early->done());
+    EXPECT_EQ(early->body(), "[2]") << early->error();
+    auto later = client->Get(server.baseUrl() + "/later");
+    PollUntilDone(*client, *later);
+    EXPECT_EQ(later->body(), "[2]") << later->error();
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/early", "/later"}));
+}
+
+// The network library is opened for the first request that needs it: none before the first frame is
+// shown, and never for the placeholder address (a library that cannot be opened says so once opened).
+TEST(CurlHttpClient, TheNetworkLibraryIsOpenedOnlyForARequestThatNeedsIt) {
+    auto client = MakeCurlHttpClient(ClientQuickLimits(), NetworkStart::AfterFirstFrame, "libzelto-no-such-network.so.1");
+    ::testing::internal::CaptureStderr();
+    auto placeholder = client->Get("https://scores.zelto.invalid/x");
+    client->FirstFramePresented();
+    auto unplaced = MakeCurlHttpClient(ClientQuickLimits(), NetworkStart::AfterFirstFrame, "libzelto-no-such-network.so.1");
+    auto early = unplaced->Get("http://127.0.0.1:9/early");
+    for (int frame = 0; frame < 50; ++frame) {
+        client->Poll();
+        unplaced->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    ASSERT_TRUE(placeholder->done());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing opened the library yet";
+    EXPECT_FALSE(early->done());
+
+    ::testing::internal::CaptureStderr();
+    auto needed = client->Get("http://127.0.0.1:9/x");
+    PollUntilDone(*client, *needed);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot be used"), std::string::npos);
+    EXPECT_EQ(needed->error(), "HTTP client unavailable");
+}
+
+// A network library that is missing or is not libcurl fails every request as an unreachable server
+// does, with one log line, whether the request came before the library was looked for or after.
+TEST(CurlHttpClient, WithoutItsLibraryEveryRequestFailsAfterOneLogLine) {
+    const struct {
+        const char* library;
+        const char* says;
+    } cases[] = {
+        {"libzelto-no-such-network.so.1", "libzelto-no-such-network.so.1"},
+        {"libz.so.1", "it has no curl_global_init"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        auto client = MakeCurlHttpClient(ClientQuickLimits(), NetworkStart::AfterFirstFrame, c.library);
+        auto early = client->Get("http://127.0.0.1:9/early");
+        client->FirstFramePresented();
+        ::testing::internal::CaptureStderr();
+        PollUntilDone(*client, *early);
+        auto later = client->Get("http://127.0.0.1:9/later");
+        client->Poll();
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        for (const auto& request : {early, later}) {
+            ASSERT_TRUE(request->done());
+            EXPECT_EQ(request->error(), "HTTP client unavailable");
+        }
+        EXPECT_EQ(printed.rfind(std::string("http: the network library ") + c.library + " cannot be used", 0), 0u)
+            << printed;
+        EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
 }
 
 class HttpFacade : public ::testing::Test {

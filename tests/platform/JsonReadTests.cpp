@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "Json.h"
 
@@ -142,4 +144,19 @@ TEST(JsonRead, TextOfStringsAndNumbers) {
         EXPECT_EQ(JsonRead::Text(&value), c.expected) << c.json;
     }
     EXPECT_EQ(JsonRead::Text(nullptr), "");
+}
+
+// The check a game makes of its scene files at start answers as Parse does, at the edges of its
+// bounds too, without building the value.
+TEST(JsonRead, IsObjectTextAgreesWithParse) {
+    std::vector<std::string> texts{"{}", " {\"a\":[1,\"x\",null]}\n", "[{}]", "\"x\"", "1", "null", "{\"a\":1e999}",
+                                   "{\"a\":1,\"a\":2}", ObjectWithMembers(10000), ObjectWithMembers(10001),
+                                   "{\"a\":" + ObjectWithMembers(9999) + "}", "{\"a\":" + ObjectWithMembers(10000) + "}"};
+    for (const char* bad : {"", "{", "nul", "[1,]", "{\"a\":1} x", "{\"a\":\"\xff\"}", "{'a':1}"}) texts.emplace_back(bad);
+    for (int depth : {510, 511, 512, 513, 514})
+        for (const char* inner : {"1", "{}", "[]", "{\"b\":1}", "[1]"}) texts.push_back(Nested(depth, "{\"a\":", "}", inner));
+    for (const std::string& text : texts) {
+        const Json parsed = JsonRead::Parse(text);
+        EXPECT_EQ(JsonRead::IsObjectText(text), !parsed.is_discarded() && parsed.is_object()) << text.substr(0, 60);
+    }
 }

@@ -1,0 +1,18 @@
+#include "RuntimeLibrary.h"
+
+#include <dlfcn.h>
+
+void* OpenRuntimeLibrary(const char* name, std::string& problem) {
+    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        problem = why ? why : std::string(name) + " cannot be opened";
+    }
+    return library;
+}
+
+void* FindRuntimeSymbol(void* library, const char* symbol, std::string& problem) {
+    void* found = dlsym(library, symbol);
+    if (!found && problem.empty()) problem = std::string("it has no ") + symbol;
+    return found;
+}

@@ -1,0 +1,75 @@
+// A window's first frame waits for neither the network stack nor the sound library: they open
+// afterwards, while the boot scene shows, and the score request made at start still leaves within it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/Harness.h"
+#include "platform/HttpTestServer.h"
+
+namespace {
+using e2e::RunFolder;
+using e2e::RunResult;
+
+// The boot scene's trace up to the scene after it: the answers of score requests, in order.
+std::vector<bool> AnswersBeforeTheTitle(const RunResult& run) {
+    std::vector<bool> answers;
+    for (const Json& event : run.trace) {
+        if (!event.is_object()) continue;
+        if (event.value("ev", "") == "scene" && event.value("index", -1) == 1) break;
+        if (event.value("ev", "") == "http-done") answers.push_back(event.value("ok", false));
+    }
+    return answers;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+}  // namespace
+
+TEST(OpenedAfterTheFirstFrame, TheScoreRequestIsAnsweredWithinTheBootScene) {
+    HttpTestServer server(HttpTestServer::Options::Answering({R"({"p":"abc"})"}));
+    ASSERT_TRUE(server.started()) << server.error();
+    RunFolder folder;
+    RunResult run = folder.RunInWindow("until-scene 1\nquit\n", {"--score-server", server.baseUrl()});
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(AnswersBeforeTheTitle(run), std::vector<bool>{true}) << run.traceText;
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_TRUE(server.requests()[0].starts_with("/zelto/set_score.php?p=")) << server.requests()[0];
+}
+
+// A library opened after the first frame that will not open costs what it is for, with one line
+// saying why, and nothing else: the game goes on to its title.
+TEST(OpenedAfterTheFirstFrame, WithoutALibraryOpenedAfterTheFirstFrameTheGamePlaysOn) {
+    const struct {
+        const char* library;
+        const char* says;
+        bool scoreAnswered;
+    } cases[] = {
+        {"libcurl.so.4", "http: the network library libcurl.so.4 cannot be used", false},
+        {"libSDL2_mixer-2.0.so.0", "audio: the sound library libSDL2_mixer-2.0.so.0 cannot be used", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        HttpTestServer server(HttpTestServer::Options::Answering({"{}"}));
+        ASSERT_TRUE(server.started()) << server.error();
+        RunFolder folder;
+        const std::filesystem::path libraries = folder.path() / "libraries";
+        std::filesystem::create_directories(libraries);
+        std::ofstream(libraries / c.library) << "not a shared library";
+        RunResult run = folder.RunInWindow("until-scene 1\nquit\n", {"--score-server", server.baseUrl()},
+                                           {"LD_LIBRARY_PATH=" + libraries.string()});
+        EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+        EXPECT_EQ(CountOf(run.stderrText, c.says), 1u) << run.stderrText;
+        EXPECT_EQ(CountOf(run.stderrText, "cannot be used"), 1u) << run.stderrText;
+        EXPECT_EQ(AnswersBeforeTheTitle(run), std::vector<bool>{c.scoreAnswered}) << run.traceText;
+        EXPECT_EQ(server.requests().size(), c.scoreAnswered ? 1u : 0u);
+        EXPECT_EQ(run.Events("scene").size(), 2u) << "the boot scene and the title";
+    }
+}
