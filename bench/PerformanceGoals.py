@@ -116,8 +116,8 @@ class Bench:
         frames = []
         with open(os.path.join(folder, "frames.txt")) as log:
             for line in log:
-                begin, end = map(int, line.split())
-                frames.append((begin, end))
+                begin, present, end = map(int, line.split())
+                frames.append((begin, present, end))
         return usage.ru_maxrss / 1024, frames
 
     @staticmethod
@@ -148,7 +148,7 @@ class Bench:
             peak, frames = self.finish(process, folder, "the %s first-frame run" % side)
             if not frames:
                 sys.exit("bench: the %s first-frame run presented nothing" % side)
-            figures[side] = ((frames[0][1] - started) / 1e6, peak)
+            figures[side] = ((frames[0][2] - started) / 1e6, peak)
         return figures
 
     def clear_pair(self):
@@ -170,8 +170,9 @@ class Bench:
         def cpu_per_second(first, last):
             return (at[last][1] - at[first][1]) / ((at[last][0] - at[first][0]) / 1e9)
 
-        animation = [end - begin for begin, end in frames if at["drop"][0] <= end <= at["animationEnd"][0]]
-        game = {"busiest": max(animation) / 1e6, "idle": cpu_per_second("idle", "idleEnd"),
+        busiest = max((f for f in frames if at["drop"][0] <= f[2] <= at["animationEnd"][0]), key=lambda f: f[2] - f[0])
+        game = {"busiest": (busiest[2] - busiest[0]) / 1e6, "busiestPresent": (busiest[2] - busiest[1]) / 1e6,
+                "idle": cpu_per_second("idle", "idleEnd"),
                 "animation": cpu_per_second("drop", "animationEnd"), "counter": cpu_per_second("animationEnd", "counterEnd")}
 
         folder = self.folder()
@@ -181,7 +182,7 @@ class Bench:
         time.sleep(BARE_LOOP_SECONDS - BARE_LOOP_SETTLES - 0.5)
         last = (time.monotonic_ns(), cpu_seconds(process.pid))
         _, frames = self.finish(process, folder, "the bare loop")
-        presents = [end - begin for begin, end in frames if first[0] <= end <= last[0]]
+        presents = [end - begin for begin, _, end in frames if first[0] <= end <= last[0]]
         bare = {"present": statistics.median(presents) / 1e6, "cpu": (last[1] - first[1]) / ((last[0] - first[0]) / 1e9)}
         return game, bare
 
@@ -227,15 +228,15 @@ class Bench:
         folder = self.folder()
         end = os.path.join(folder, "end.json")
         script = self.script(folder, plan + ["wait 3", "dump " + end, "quit"])
-        started = time.monotonic()
         process, _ = self.start(self.game_command(folder, START_PREFS, "--dt", FIXED_DT, "--script", script), folder)
         game_peak, _ = self.finish(process, folder, "the full game in a window")
-        played = time.monotonic() - started
         with open(end) as f:
             if not json.load(f).get("gameEnded"):
                 sys.exit("bench: the full game in a window did not end as planned")
         folder = self.folder()
-        process, _ = self.start([self.bare("zelto_bare_paced_loop"), "%.1f" % played], folder)
+        # The bare loop's peak comes with its first frames (it holds nothing that grows): a run as long
+        # as the clear pair's shows it as well as one as long as the game.
+        process, _ = self.start([self.bare("zelto_bare_paced_loop"), str(BARE_LOOP_SECONDS)], folder)
         bare_peak, _ = self.finish(process, folder, "the bare loop")
         return game_peak, bare_peak
 
@@ -270,16 +271,15 @@ class Table:
         print("-" * len(self.HEADER))
 
     @staticmethod
-    def row(what, unit, pairs, goal=None, bare_name=None):
+    def row(what, unit, pairs, goal, against):
         """pairs: (game, bare) figures; the ratio is taken pair by pair, then the median."""
         ratios = [game / bare if bare else float("inf") for game, bare in pairs]
         ratio = statistics.median(ratios)
-        verdict = "" if goal is None else "<= %.2fx %s" % (goal, "met" if ratio <= goal else "NOT met")
+        verdict = "<= %.2fx %s" % (goal, "met" if ratio <= goal else "NOT met")
         print("%-44s %-7s %10.3f %10.3f %7.2fx %-16s %s" % (
             what, unit, statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs), ratio,
             "%.2f-%.2fx" % (min(ratios), max(ratios)), verdict))
-        if bare_name:
-            print("%-44s   (bare: %s)" % ("", bare_name))
+        print("%-44s   (against %s)" % ("", against))
 
 
 def main():
@@ -304,6 +304,8 @@ def main():
     table = Table()
     table.row("busiest frame of a six-line clear, window", "ms", [(g["busiest"], b["present"]) for g, b in clears], 3,
               "the median frame of the loop presenting cleared frames")
+    print("%-44s   (of the game's busiest frame, %.3f ms (median) inside the present)"
+          % ("", statistics.median(g["busiestPresent"] for g, _ in clears)))
     table.row("CPU during a six-line clear's animation", "CPU s/s", [(g["animation"], b["cpu"]) for g, b in clears], 5,
               "the loop presenting at 60 Hz")
     table.row("CPU during the counter's climb", "CPU s/s", [(g["counter"], g["idle"]) for g, _ in clears], 1.5,
@@ -317,7 +319,7 @@ def main():
     table.row("peak memory at the first frame", "MiB", [(f["game"][1], f["bare"][1]) for f in first], 1.3,
               "the program presenting one cleared frame")
     table.row("peak memory after a full game (%d pieces)" % sum(l.startswith("drag") for l in plan), "MiB", games, 1.3,
-              "the loop presenting at 60 Hz as long")
+              "the loop presenting at 60 Hz for %s s" % BARE_LOOP_SECONDS)
     print("\n(the counter's pairs are its climb and the idle board of the same run; first present: %d pairs)"
           % args.first_frame_pairs)
 

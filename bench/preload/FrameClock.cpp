@@ -1,7 +1,7 @@
 // Preloaded (LD_PRELOAD) into the game or a bare program by bench/PerformanceGoals.py: notes for
-// every presented frame when its drawing began and when its present returned, and writes them
-// to the file named by ZELTO_FRAME_CLOCK when the process ends, one "begin end" pair of
-// CLOCK_MONOTONIC nanoseconds a line. The same clock on both sides of a ratio, and nothing in the
+// every presented frame when its drawing began, when its present was called and when the present
+// returned, and writes them to the file named by ZELTO_FRAME_CLOCK when the process ends, one
+// "begin present end" line of CLOCK_MONOTONIC nanoseconds a frame. The same clock on both sides of a ratio, and nothing in the
 // game or the bare programs to tell them apart.
 //
 // A frame's drawing begins at its first call into the renderer after the previous present: a
@@ -25,6 +25,7 @@ struct _TTF_Font;
 namespace {
 struct Frame {
     std::int64_t begin;
+    std::int64_t present;
     std::int64_t end;
 };
 
@@ -48,8 +49,8 @@ public:
             return;
         }
         for (std::size_t i = 0; i < count_; ++i)
-            std::fprintf(out, "%lld %lld\n", static_cast<long long>(frames_[i].begin),
-                         static_cast<long long>(frames_[i].end));
+            std::fprintf(out, "%lld %lld %lld\n", static_cast<long long>(frames_[i].begin),
+                         static_cast<long long>(frames_[i].present), static_cast<long long>(frames_[i].end));
         std::fclose(out);
     }
 
@@ -57,9 +58,9 @@ public:
         if (!begin_) begin_ = Now();
     }
 
-    void Presented() {
+    void Presented(std::int64_t present) {
         const std::int64_t end = Now();
-        if (count_ < frames_.size()) frames_[count_++] = {begin_ ? begin_ : end, end};
+        if (count_ < frames_.size()) frames_[count_++] = {begin_, present, end};
         begin_ = 0;
     }
 
@@ -125,6 +126,7 @@ ZELTO_DRAWING_CALL(SDL_Surface*, TTF_RenderUTF8_Blended_Wrapped,
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     static const auto real = Real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
     frameLog.Drawing();
+    const std::int64_t present = Now();
     real(renderer);
-    frameLog.Presented();
+    frameLog.Presented(present);
 }
