@@ -114,7 +114,10 @@ class Bench:
             with open(os.path.join(folder, "stderr.txt")) as err:
                 sys.exit("bench: %s failed (exit %d): %s" % (what, os.waitstatus_to_exitcode(status), err.read()[-2000:]))
         frames = []
-        with open(os.path.join(folder, "frames.txt")) as log:
+        clock = os.path.join(folder, "frames.txt")
+        if not os.path.exists(clock):
+            sys.exit("bench: %s left no frame clock: was libzelto_frame_clock.so preloaded?" % what)
+        with open(clock) as log:
             for line in log:
                 begin, present, end = map(int, line.split())
                 frames.append((begin, present, end))
@@ -240,27 +243,28 @@ class Bench:
         bare_peak, _ = self.finish(process, folder, "the bare loop")
         return game_peak, bare_peak
 
-    def software_renderer_pair(self):
-        report = os.path.join(self.folder(), "frame.json")
+    def google_benchmarks(self, pattern):
+        """The cases of zelto_bench matching `pattern`, run once on the bench's cores, by name."""
+        report = os.path.join(self.folder(), "report.json")
         subprocess.run(["taskset", "-c", self.cores, os.path.join(self.build, "zelto_bench"),
-                        "--benchmark_filter=BusiestFrameDrawn1080x1920|FullScreenCopy1080x1920",
-                        "--benchmark_out=" + report, "--benchmark_out_format=json"],
+                        "--benchmark_filter=" + pattern, "--benchmark_out=" + report, "--benchmark_out_format=json"],
                        env=dict(self.env, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(report) as data:
-            times = {b["name"].split("/")[0]: b["real_time"] for b in json.load(data)["benchmarks"]}
-        return times["BM_BusiestFrameDrawn1080x1920"], times["BM_FullScreenCopy1080x1920"]
+            return {b["name"].split("/")[0]: b for b in json.load(data)["benchmarks"]}
+
+    def software_renderer_pair(self):
+        """Wall milliseconds of the busiest frame (a frame's share of its manual time) and of the copy."""
+        cases = self.google_benchmarks("BusiestFrameDrawn1080x1920|FullScreenCopy1080x1920")
+        frame, copy = cases["BM_BusiestFrameDrawn1080x1920"], cases["BM_FullScreenCopy1080x1920"]
+        if frame["time_unit"] != "ms" or copy["time_unit"] != "ms":
+            sys.exit("bench: the software renderer's cases no longer report milliseconds")
+        return frame["real_time"], copy["real_time"]
 
     def steady_frame(self):
-        """The steady frame of bench/IdleSteadyFrame.cpp (nanoseconds), one run: not goals, kept beside them."""
-        report = os.path.join(self.folder(), "steady.json")
-        subprocess.run(["taskset", "-c", self.cores, os.path.join(self.build, "zelto_bench"),
-                        "--benchmark_filter=SteadyFrame|SaveOnTheFrameThread",
-                        "--benchmark_out=" + report, "--benchmark_out_format=json"],
-                       env=dict(self.env, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"), check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with open(report) as data:
-            return {b["name"]: b["cpu_time"] for b in json.load(data)["benchmarks"]}
+        """CPU nanoseconds of the steady frame of bench/IdleSteadyFrame.cpp and of a save, one run: not
+        goals, kept beside them."""
+        return {name: case["cpu_time"] for name, case in self.google_benchmarks("SteadyFrame|SaveOnTheFrameThread").items()}
 
 
 class Table:
