@@ -16,6 +16,7 @@ import argparse
 import glob
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -299,11 +300,17 @@ def main():
           % (args.pairs, args.cores))
     print("ms: milliseconds; CPU s/s: CPU seconds per wall second; MiB: peak resident memory\n")
 
-    plan = bench.full_game_plan()
-    clears = [bench.clear_pair() for _ in range(args.pairs)]
-    first = [bench.first_present_pair() for _ in range(args.first_frame_pairs)]
-    games = [bench.full_game_pair(plan) for _ in range(args.pairs)]
-    software = [bench.software_renderer_pair() for _ in range(args.pairs)]
+    try:
+        plan = bench.full_game_plan()
+        clears = [bench.clear_pair() for _ in range(args.pairs)]
+        first = [bench.first_present_pair() for _ in range(args.first_frame_pairs)]
+        games = [bench.full_game_pair(plan) for _ in range(args.pairs)]
+        software = [bench.software_renderer_pair() for _ in range(args.pairs)]
+        frames = bench.steady_frame()
+    except (SystemExit, RuntimeError, subprocess.CalledProcessError):
+        print("bench: the runs' folders (scripts, dumps, frame clocks, stderr) are kept in " + bench.work, file=sys.stderr)
+        raise
+    shutil.rmtree(bench.work)
 
     table = Table()
     table.row("busiest frame of a six-line clear, window", "ms", [(g["busiest"], b["present"]) for g, b in clears], 3,
@@ -327,7 +334,6 @@ def main():
     print("\n(the counter's pairs are its climb and the idle board of the same run; first present: %d pairs)"
           % args.first_frame_pairs)
 
-    frames = bench.steady_frame()
     print("\nsteady frame of the game scene, one run (us): alone %.3f, drawn when changed %.3f, drawn in full %.3f;"
           % (frames["SteadyFrameWithoutDrawing"] / 1000, frames["SteadyFrameDrawnWhenChanged"] / 1000,
              frames["SteadyFrameDrawnInFull"] / 1000))
