@@ -60,16 +60,24 @@ def six_line_clear_prefs():
                 currentGame=json.dumps(game, separators=(",", ":")))
 
 
-def cpu_seconds(pid):
-    """CPU seconds of the process's live threads so far, to the nanosecond (the scheduler's count)."""
-    total = 0
+def thread_cpu(pid):
+    """Nanoseconds of CPU of each live thread of the process so far, by thread id (the scheduler's count)."""
+    threads = {}
     for stat in glob.glob("/proc/%d/task/*/schedstat" % pid):
         try:
             with open(stat) as f:
-                total += int(f.read().split()[0])
+                threads[stat.split("/")[4]] = int(f.read().split()[0])
         except (OSError, IndexError, ValueError):
             pass  # a thread that ended meanwhile
-    return total / 1e9
+    return threads
+
+
+def cpu_per_second(first, last):
+    """CPU seconds per wall second between two (instant, thread_cpu) readings: each thread alive at
+    the later one counted from the earlier one (or from its start); a thread that ended between
+    them is not counted."""
+    (start, before), (end, after) = first, last
+    return sum(spent - before.get(tid, 0) for tid, spent in after.items()) / (end - start)
 
 
 class Bench:
@@ -132,7 +140,7 @@ class Bench:
             if process.poll() is not None:
                 sys.exit("bench: %s ended before writing %s" % (what, path))
             time.sleep(0.001)
-        return time.monotonic_ns(), cpu_seconds(process.pid)
+        return time.monotonic_ns(), thread_cpu(process.pid)
 
     def script(self, folder, lines):
         path = os.path.join(folder, "script.txt")
@@ -171,23 +179,20 @@ class Bench:
         _, frames = self.finish(process, folder, what)
         self.check_clear(mark)
 
-        def cpu_per_second(first, last):
-            return (at[last][1] - at[first][1]) / ((at[last][0] - at[first][0]) / 1e9)
-
         busiest = max((f for f in frames if at["drop"][0] <= f[2] <= at["animationEnd"][0]), key=lambda f: f[2] - f[0])
         game = {"busiest": (busiest[2] - busiest[0]) / 1e6, "busiestPresent": (busiest[2] - busiest[1]) / 1e6,
-                "idle": cpu_per_second("idle", "idleEnd"),
-                "animation": cpu_per_second("drop", "animationEnd"), "counter": cpu_per_second("animationEnd", "counterEnd")}
+                "idle": cpu_per_second(at["idle"], at["idleEnd"]), "animation": cpu_per_second(at["drop"], at["animationEnd"]),
+                "counter": cpu_per_second(at["animationEnd"], at["counterEnd"])}
 
         folder = self.folder()
         process, _ = self.start([self.bare("zelto_bare_paced_loop"), str(BARE_LOOP_SECONDS)], folder)
         time.sleep(BARE_LOOP_SETTLES)
-        first = (time.monotonic_ns(), cpu_seconds(process.pid))
+        first = (time.monotonic_ns(), thread_cpu(process.pid))
         time.sleep(BARE_LOOP_SECONDS - BARE_LOOP_SETTLES - 0.5)
-        last = (time.monotonic_ns(), cpu_seconds(process.pid))
+        last = (time.monotonic_ns(), thread_cpu(process.pid))
         _, frames = self.finish(process, folder, "the bare loop")
         presents = [end - begin for begin, _, end in frames if first[0] <= end <= last[0]]
-        bare = {"present": statistics.median(presents) / 1e6, "cpu": (last[1] - first[1]) / ((last[0] - first[0]) / 1e9)}
+        bare = {"present": statistics.median(presents) / 1e6, "cpu": cpu_per_second(first, last)}
         return game, bare
 
     @staticmethod
