@@ -10,6 +10,8 @@ build="build"
 if [ $# -gt 0 ] && [ "$1" != "--" ]; then build="$1"; shift; fi
 [ "${1:-}" = "--" ] && shift
 cores="${ZELTO_BENCH_CORES:-6,7}"
+# The virtual X server, and Mesa's software rasteriser for its OpenGL.
+scripts/install-deps.sh xvfb libgl1-mesa-dri
 nice cmake --build "$build" --target zelto zelto_bench zelto_bare_first_frame zelto_bare_paced_loop zelto_frame_clock -j6 >/dev/null
 xvfb=""
 if [ -z "${DISPLAY:-}" ]; then

@@ -1,15 +1,16 @@
 // Preloaded (LD_PRELOAD) into the game or a bare program by bench/PerformanceGoals.py: notes for
 // every presented frame when its drawing began, when its present was called and when the present
 // returned, and writes them to the file named by ZELTO_FRAME_CLOCK when the process ends, one
-// "begin present end" line of CLOCK_MONOTONIC nanoseconds a frame. The same clock on both sides of a ratio, and nothing in the
-// game or the bare programs to tell them apart.
+// "begin present end" line of CLOCK_MONOTONIC nanoseconds a frame. The same clock on both sides
+// of a ratio, and nothing in the game or the bare programs to tell them apart.
 //
 // A frame's drawing begins at its first call into the renderer after the previous present: a
 // draw colour, a clear, a render target, a texture made, a copy, geometry, or a label's text laid
 // out. Work a frame does before its first such call (deciding what to draw) is not counted.
 //
 // It links no library of its own: the bare programs must load what they loaded before. The real
-// functions are found behind this one with dlsym(RTLD_NEXT), on first use.
+// functions are found behind this one with dlsym(RTLD_NEXT), on first use. Both programs draw on
+// one thread only, so nothing here is locked.
 
 #include <SDL.h>
 #include <dlfcn.h>
