@@ -110,9 +110,10 @@ class Bench:
         """Starts a program on the bench's cores with the frame clock preloaded."""
         env = dict(self.env, LD_PRELOAD=os.path.abspath(os.path.join(self.build, "libzelto_frame_clock.so")),
                    ZELTO_FRAME_CLOCK=os.path.join(folder, "frames.txt"))
-        started = time.monotonic_ns()
-        process = subprocess.Popen(["taskset", "-c", self.cores] + command, env=env, stdout=subprocess.DEVNULL,
-                                   stderr=open(os.path.join(folder, "stderr.txt"), "w"))
+        with open(os.path.join(folder, "stderr.txt"), "w") as err:
+            started = time.monotonic_ns()
+            process = subprocess.Popen(["taskset", "-c", self.cores] + command, env=env, stdout=subprocess.DEVNULL,
+                                       stderr=err)
         return process, started
 
     @staticmethod
@@ -273,23 +274,18 @@ class Bench:
         return {name: case["cpu_time"] for name, case in self.google_benchmarks("SteadyFrame|SaveOnTheFrameThread").items()}
 
 
-class Table:
-    HEADER = "%-44s %-7s %10s %10s %8s %-16s %s" % ("goal", "unit", "game", "bare", "ratio", "ratio spread", "goal")
+HEADER = "%-44s %-7s %10s %10s %8s %-16s %s" % ("goal", "unit", "game", "bare", "ratio", "ratio spread", "goal")
 
-    def __init__(self):
-        print(self.HEADER)
-        print("-" * len(self.HEADER))
 
-    @staticmethod
-    def row(what, unit, pairs, goal, against):
-        """pairs: (game, bare) figures; the ratio is taken pair by pair, then the median."""
-        ratios = [game / bare if bare else float("inf") for game, bare in pairs]
-        ratio = statistics.median(ratios)
-        verdict = "<= %.2fx %s" % (goal, "met" if ratio <= goal else "NOT met")
-        print("%-44s %-7s %10.3f %10.3f %7.2fx %-16s %s" % (
-            what, unit, statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs), ratio,
-            "%.2f-%.2fx" % (min(ratios), max(ratios)), verdict))
-        print("%-44s   (against %s)" % ("", against))
+def print_goal(what, unit, pairs, goal, against):
+    """pairs: (game, bare) figures; the ratio is taken pair by pair, then the median."""
+    ratios = [game / bare if bare else float("inf") for game, bare in pairs]
+    ratio = statistics.median(ratios)
+    verdict = "<= %.2fx %s" % (goal, "met" if ratio <= goal else "NOT met")
+    print("%-44s %-7s %10.3f %10.3f %7.2fx %-16s %s" % (
+        what, unit, statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs), ratio,
+        "%.2f-%.2fx" % (min(ratios), max(ratios)), verdict))
+    print("%-44s   (against %s)" % ("", against))
 
 
 def main():
@@ -317,24 +313,25 @@ def main():
         raise
     shutil.rmtree(bench.work)
 
-    table = Table()
-    table.row("busiest frame of a six-line clear, window", "ms", [(g["busiest"], b["present"]) for g, b in clears], 3,
+    print(HEADER)
+    print("-" * len(HEADER))
+    print_goal("busiest frame of a six-line clear, window", "ms", [(g["busiest"], b["present"]) for g, b in clears], 3,
               "the median frame of the loop presenting cleared frames")
     print("%-44s   (of the game's busiest frame, %.3f ms (median) inside the present)"
           % ("", statistics.median(g["busiestPresent"] for g, _ in clears)))
-    table.row("CPU during a six-line clear's animation", "CPU s/s", [(g["animation"], b["cpu"]) for g, b in clears], 5,
+    print_goal("CPU during a six-line clear's animation", "CPU s/s", [(g["animation"], b["cpu"]) for g, b in clears], 5,
               "the loop presenting at 60 Hz")
-    table.row("CPU during the counter's climb", "CPU s/s", [(g["counter"], g["idle"]) for g, _ in clears], 1.5,
+    print_goal("CPU during the counter's climb", "CPU s/s", [(g["counter"], g["idle"]) for g, _ in clears], 1.5,
               "the game's own idle board, same run")
-    table.row("CPU of the idle board", "CPU s/s", [(g["idle"], b["cpu"]) for g, b in clears], 0.25,
+    print_goal("CPU of the idle board", "CPU s/s", [(g["idle"], b["cpu"]) for g, b in clears], 0.25,
               "the loop presenting at 60 Hz")
-    table.row("busiest frame, software renderer 1080x1920", "ms", software, 3,
+    print_goal("busiest frame, software renderer 1080x1920", "ms", software, 3,
               "one full-screen blended copy in that renderer")
-    table.row("first present", "ms", [(f["game"][0], f["bare"][0]) for f in first], 1.2,
+    print_goal("first present", "ms", [(f["game"][0], f["bare"][0]) for f in first], 1.2,
               "the program presenting one cleared frame")
-    table.row("peak memory at the first frame", "MiB", [(f["game"][1], f["bare"][1]) for f in first], 1.3,
+    print_goal("peak memory at the first frame", "MiB", [(f["game"][1], f["bare"][1]) for f in first], 1.3,
               "the program presenting one cleared frame")
-    table.row("peak memory after a full game (%d pieces)" % sum(l.startswith("drag") for l in plan), "MiB", games, 1.3,
+    print_goal("peak memory after a full game (%d pieces)" % sum(l.startswith("drag") for l in plan), "MiB", games, 1.3,
               "the loop presenting at 60 Hz for %s s" % BARE_LOOP_SECONDS)
     print("\n(the counter's pairs are its climb and the idle board of the same run; first present: %d pairs)"
           % args.first_frame_pairs)
