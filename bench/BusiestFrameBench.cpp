@@ -1,6 +1,8 @@
 // The heaviest frame the game has: a few frames into a six-line clear, with 60 blocks in flight,
 // the 40 confetti pieces falling, the praise banner open and the score counting. Measured once as
-// the game logic of the frame alone and once drawn into the software renderer at 1080 x 1920.
+// the game logic of the frame alone and once drawn into the software renderer at 1080 x 1920;
+// beside it the unit scripts/bench.sh divides that frame by: one screen-sized picture, half
+// transparent, blended over the whole of the same renderer's screen.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -155,7 +157,34 @@ void Run(benchmark::State& state, bool draw) {
 
 void BM_BusiestFrameLogic(benchmark::State& state) { Run(state, false); }
 void BM_BusiestFrameDrawn1080x1920(benchmark::State& state) { Run(state, true); }
+
+void BM_FullScreenCopy1080x1920(benchmark::State& state) {
+    const EngineContext engine;  // the offscreen target's scene renderer lives in one
+    std::string error;
+    std::unique_ptr<DrawTarget> target = DrawTarget::Offscreen(1080, 1920, error);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target || !picture) {
+        state.SkipWithError("no offscreen renderer or picture");
+        return;
+    }
+    // Every pixel blended: neither the copy's fast path for opaque pixels nor the one for clear ones.
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 180, 120, 60, 128));
+    SDL_Renderer* renderer = target->renderer();
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_FreeSurface(picture);
+    if (!texture) {
+        state.SkipWithError("no texture");
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyTexture(texture);
+}
 }  // namespace
 
 BENCHMARK(BM_BusiestFrameLogic)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_BusiestFrameDrawn1080x1920)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FullScreenCopy1080x1920)->Unit(benchmark::kMillisecond);
