@@ -85,6 +85,7 @@ bool CachedLayers::Compose(Layer& layer, std::span<const Quad> quads) {
     const SDL_Rect screen{0, 0, layer.outputWidth, layer.outputHeight};
     if (!SDL_IntersectRect(&touched, &screen, &layer.box)) layer.box = {};
     if (layer.box.w > 0 && layer.box.h > 0) {
+        SDL_Texture* screenTarget = SDL_GetRenderTarget(renderer_);
         if (!MakeRoom(layer, layer.box.w, layer.box.h) || SDL_SetRenderTarget(renderer_, layer.target) != 0) {
             if (!loggedFailure_) Log::Info(std::string("render: cannot keep a still layer: ") + SDL_GetError());
             loggedFailure_ = true;
@@ -94,7 +95,7 @@ bool CachedLayers::Compose(Layer& layer, std::span<const Quad> quads) {
         SDL_RenderClear(renderer_);
         for (const Quad& q : quads) DrawQuad(renderer_, q, layer.box.x, layer.box.y);
         if (!premultiplied_) Straighten(layer);
-        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, screenTarget);
     }
     layer.quads.assign(quads.begin(), quads.end());
     layer.valid = true;
@@ -131,7 +132,7 @@ void CachedLayers::Straighten(Layer& layer) {
         if (coverage == 255) continue;
         opaque = false;
         for (int c = 0; c < 3; ++c)
-            rgba[c] = coverage ? static_cast<std::uint8_t>(std::min(255u, (rgba[c] * 255u + coverage / 2) / coverage)) : 0;
+            rgba[c] = coverage ? static_cast<std::uint8_t>(std::min(255u, (rgba[c] * 256u + 128) / coverage)) : 0;
     }
     SDL_UpdateTexture(layer.plain, &read, pixels_.data(), read.w * 4);
     SDL_SetTextureBlendMode(layer.plain, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
