@@ -20,6 +20,13 @@ bool CanBlendPremultiplied(SDL_Renderer* renderer) {
     return can;
 }
 
+// A side of `had` pixels that must hold `needed`: as it was when it does, else half again as long,
+// though no longer than the screen's side unless it must.
+int Grown(int had, int needed, int screen) {
+    if (needed <= had) return had;
+    return std::max(needed, std::min(had * 3 / 2, screen));
+}
+
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     if (a.w <= 0 || a.h <= 0) return b;
     SDL_Rect out;
@@ -104,7 +111,13 @@ bool CachedLayers::Compose(Layer& layer, std::span<const Quad> quads) {
 
 bool CachedLayers::MakeRoom(Layer& layer, int width, int height) {
     if (layer.target && layer.capacityWidth >= width && layer.capacityHeight >= height) return true;
-    if (layer.target) SDL_DestroyTexture(layer.target);
+    // A layer that grows (a banner opening) grows by half again at a time, up to the screen: a few
+    // textures made over the opening rather than one a frame.
+    if (layer.target) {
+        width = Grown(layer.capacityWidth, width, layer.outputWidth);
+        height = Grown(layer.capacityHeight, height, layer.outputHeight);
+        SDL_DestroyTexture(layer.target);
+    }
     if (layer.plain) SDL_DestroyTexture(layer.plain);
     layer.plain = nullptr;
     layer.capacityWidth = layer.capacityHeight = 0;
