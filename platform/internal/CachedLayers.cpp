@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Log.h"
+#include "StraightAlpha.h"
 
 namespace {
 // Colour = layer + screen x (1 - layer's coverage), coverage likewise.
@@ -136,17 +137,7 @@ bool CachedLayers::MakeRoom(Layer& layer, int width, int height) {
 
 void CachedLayers::Straighten(Layer& layer) {
     const SDL_Rect read{0, 0, layer.box.w, layer.box.h};
-    pixels_.resize(static_cast<std::size_t>(read.w) * static_cast<std::size_t>(read.h));
-    SDL_RenderReadPixels(renderer_, &read, SDL_PIXELFORMAT_RGBA32, pixels_.data(), read.w * 4);
-    bool opaque = true;
-    for (std::uint32_t& pixel : pixels_) {
-        auto* rgba = reinterpret_cast<std::uint8_t*>(&pixel);
-        const unsigned coverage = rgba[3];
-        if (coverage == 255) continue;
-        opaque = false;
-        for (int c = 0; c < 3; ++c)
-            rgba[c] = coverage ? static_cast<std::uint8_t>(std::min(255u, (rgba[c] * 256u + 128) / coverage)) : 0;
-    }
+    const bool opaque = ReadStraightened(renderer_, read, pixels_);
     SDL_UpdateTexture(layer.plain, &read, pixels_.data(), read.w * 4);
     SDL_SetTextureBlendMode(layer.plain, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }

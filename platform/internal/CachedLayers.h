@@ -4,10 +4,10 @@
 // as long as the run holds exactly the same quads on a screen of the same size. Engine-internal.
 //
 // Composing blends each quad onto the layer as onto the screen, which leaves the layer's colours
-// multiplied by its own coverage; drawn with plain blending that coverage would count twice and
-// darken every soft edge. A renderer that can blend premultiplied colours draws the layer so; on
-// one that cannot (the software renderer) the layer is read back once per composition, divided by
-// its coverage and drawn from a plain texture, with no blending at all where it covers everything.
+// multiplied by its own coverage (see StraightAlpha.h). A renderer that can blend premultiplied
+// colours draws the layer so; on one that cannot (the software renderer) the layer is read back
+// once per composition, divided by its coverage and drawn from a plain texture, with no blending
+// at all where it covers everything.
 
 #include <SDL.h>
 
@@ -40,7 +40,7 @@ private:
     // Composes `quads` into `layer`; false when the renderer gave no texture for it.
     bool Compose(Layer& layer, std::span<const Quad> quads);
     bool MakeRoom(Layer& layer, int width, int height);
-    // Divides the colours read back from the layer's target by their coverage into its plain texture.
+    // The colours read back from the layer's target, divided by their coverage, into its plain texture.
     void Straighten(Layer& layer);
 
     SDL_Renderer* renderer_;

@@ -59,7 +59,8 @@ void SceneRenderer::Render() {
     std::size_t layer = 0;
     for (std::size_t i = 0; i < quads_.size();) {
         if (!quads_[i].cached) {
-            DrawQuad(target_, quads_[i++]);
+            const Quad& q = quads_[i++];
+            if (std::fmod(q.angle, 360.0) == 0 || !sprites_.Draw(q)) DrawQuad(target_, q);
             continue;
         }
         std::size_t end = i;
@@ -68,6 +69,7 @@ void SceneRenderer::Render() {
         i = end;
     }
     layers_.KeepOnly(layer);
+    sprites_.EndFrame();
     drawnValid_ = true;
 }
 

@@ -18,6 +18,7 @@
 #include "PictureSlices.h"
 #include "PictureTextures.h"
 #include "Quad.h"
+#include "TurnedSprites.h"
 
 class SceneObject;
 struct Color;
@@ -26,7 +27,7 @@ struct Image;
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* target)
-        : target_(target), pictures_(target), labels_(target), slices_(PictureSlices::Load()), layers_(target) {}
+        : target_(target), pictures_(target), labels_(target), slices_(PictureSlices::Load()), layers_(target), sprites_(target) {}
 
     // Works out what the screen shows now; true when that differs from what was last drawn.
     bool Prepare();
@@ -37,9 +38,12 @@ public:
     void ForgetDrawn() {
         drawnValid_ = false;
         layers_.Forget();
+        sprites_.Forget();
     }
     // How many times a cached layer was composed, since the start.
     std::uint64_t layerCompositions() const { return layers_.compositions(); }
+    // How many turned pictures are kept turned.
+    std::size_t turnedSprites() const { return sprites_.kept(); }
 
 private:
     // Where an object's rectangle lies on the root surface: a local point p (origin at the pivot)
@@ -99,4 +103,5 @@ private:
     std::vector<Quad> drawn_;  // the last frame's drawn
     bool drawnValid_ = false;
     CachedLayers layers_;
+    TurnedSprites sprites_;
 };
