@@ -23,21 +23,15 @@
 #include "SettingsEngine.h"
 
 namespace {
-constexpr int kWidth = 400;
-constexpr int kHeight = 800;
-
 struct Change {
     const char* what;
     std::function<void()> make;
 };
 
-class CachedLayersTest : public EngineTest {
+class CachedLayersTest : public GamePicturesTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetSize(kWidth, kHeight);
-        StartScenes({"first"});
-        Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
+        GamePicturesTest::SetUp();
         std::string error;
         cached_ = DrawTarget::Offscreen(kWidth, kHeight, error);
         ASSERT_NE(cached_, nullptr) << error;
@@ -47,7 +41,7 @@ protected:
     void TearDown() override {
         cached_.reset();
         fresh_.reset();
-        EngineTest::TearDown();
+        GamePicturesTest::TearDown();
     }
 
     SceneObject& Make(const char* name, SceneObject* parent, const char* picture, Color color) {

@@ -1,5 +1,6 @@
 #pragma once
-// Whole pictures read back from a renderer, and their comparison with a tolerance.
+// Whole pictures read back from a renderer, their comparison with a tolerance, and a fresh engine
+// drawing the game's own pictures on a small screen.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,7 +8,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "EngineFixture.h"
+#include "ScreenEngine.h"
+#include "SettingsEngine.h"
 
 // A still layer or a kept turned sprite holds 8-bit colours multiplied by their coverage and
 // divided back once, so a soft edge may come out a few levels off what blending straight onto the
@@ -43,3 +49,16 @@ inline ::testing::AssertionResult LookAlike(const ScreenPixels& drawn, const Scr
                                          << first / static_cast<std::size_t>(width) << ") from the top left";
 }
 
+
+class GamePicturesTest : public EngineTest {
+protected:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 800;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        Screen::SetSize(kWidth, kHeight);
+        StartScenes({"first"});
+        Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
+    }
+};

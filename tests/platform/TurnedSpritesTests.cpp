@@ -18,22 +18,16 @@
 #include "SettingsEngine.h"
 
 namespace {
-constexpr int kWidth = 400;
-constexpr int kHeight = 800;
-
 struct Look {
     const char* what;
     std::function<void(SceneObject&)> make;
     bool newSprite;  // false: the sprite already kept serves, tinted and faded as the quad says
 };
 
-class TurnedSpritesTest : public EngineTest {
+class TurnedSpritesTest : public GamePicturesTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetSize(kWidth, kHeight);
-        StartScenes({"first"});
-        Settings::SetContentDir(std::string(ZELTO_SOURCE_DIR) + "/content");
+        GamePicturesTest::SetUp();
         SceneObject& backdrop = SceneManager::active().CreateObject("backdrop");
         backdrop.rect().sizeDelta = {300, 300};
         backdrop.AddImage().color = {0.2f, 0.5f, 0.8f, 1};
@@ -46,7 +40,7 @@ protected:
     }
     void TearDown() override {
         kept_.reset();
-        EngineTest::TearDown();
+        GamePicturesTest::TearDown();
     }
 
     static std::unique_ptr<DrawTarget> Target() {
