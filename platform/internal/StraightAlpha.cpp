@@ -10,6 +10,12 @@ bool ReadStraightened(SDL_Renderer* renderer, const SDL_Rect& rect, std::vector<
         auto* rgba = reinterpret_cast<std::uint8_t*>(&pixel);
         const unsigned coverage = rgba[3];
         if (coverage == 255) continue;
+        // The software blitter's coverage arithmetic leaves 254 where a soft edge was blended over a
+        // covered pixel; its colour is already the one the screen would show there.
+        if (coverage == 254) {
+            rgba[3] = 255;
+            continue;
+        }
         opaque = false;
         // The software blitter blends by shifting 8 bits (dividing by 256): the colour it blended
         // onto nothing is best recovered from the middle of its rounding step.
