@@ -8,8 +8,9 @@
 namespace {
 constexpr double kStepDegrees = 2;
 constexpr int kSteps = 180;
-// Sprites of a turned flight block on a 1440 x 3200 screen take about 7 M pixels for a whole turn;
-// past this nothing more is kept and the rest is turned copy by copy.
+// Sprites of a turned flight block on a 1440 x 3200 screen take about 7 M pixels for a whole turn.
+// Past this every sprite is dropped and keeping starts again: what fills it is most likely a turn
+// at a size no longer drawn (the window was resized).
 constexpr std::size_t kMostPixels = 8u << 20;
 // Turning a picture smaller than this costs less than keeping it.
 constexpr float kSmallestArea = 64 * 64;
@@ -32,12 +33,16 @@ TurnedSprites::~TurnedSprites() {
 }
 
 void TurnedSprites::Forget() {
-    for (const Sprite& sprite : sprites_) SDL_DestroyTexture(sprite.texture);
-    sprites_.clear();
-    keptPixels_ = 0;
+    DropSprites();
     if (workspace_) SDL_DestroyTexture(workspace_);
     workspace_ = nullptr;
     workspaceSide_ = 0;
+}
+
+void TurnedSprites::DropSprites() {
+    for (const Sprite& sprite : sprites_) SDL_DestroyTexture(sprite.texture);
+    sprites_.clear();
+    keptPixels_ = 0;
 }
 
 void TurnedSprites::EndFrame() {
@@ -79,7 +84,8 @@ const TurnedSprites::Sprite* TurnedSprites::Make(const Shape& shape, int step, d
     const SDL_Rect bounds = PixelBounds(alone);
     const SDL_Rect place{bounds.x - 2, bounds.y - 2, bounds.w + 4, bounds.h + 4};
     const std::size_t pixels = static_cast<std::size_t>(place.w) * static_cast<std::size_t>(place.h);
-    if (keptPixels_ + pixels > kMostPixels) return nullptr;
+    if (pixels > kMostPixels) return nullptr;
+    if (keptPixels_ + pixels > kMostPixels) DropSprites();
     const int side = std::max(place.w, place.h);
     if (side > workspaceSide_) {
         if (workspace_) SDL_DestroyTexture(workspace_);

@@ -50,6 +50,7 @@ private:
         SDL_Rect place;  // where it lies from the corner of the quad's rectangle, in whole pixels
     };
     const Sprite* Make(const Shape& shape, int step, double angle);
+    void DropSprites();
 
     SDL_Renderer* renderer_;
     bool active_;

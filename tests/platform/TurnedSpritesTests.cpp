@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,5 +112,23 @@ TEST_F(TurnedSpritesTest, APictureTurnedAtANewSizeEveryFrameKeepsNothing) {
         EXPECT_TRUE(LookAlike(DrawnKept(), TurnedCopyByCopy(), kWidth)) << i;
     }
     EXPECT_EQ(kept_->turnedSprites(), 0u);
+}
+// A window made larger leaves a whole turn of sprites at the old size behind; once the sprites
+// kept would pass their room they are all dropped, so that the new size is kept in turn.
+TEST_F(TurnedSpritesTest, SpritesPastTheirRoomAreDroppedAndKeptAgain) {
+    // About a million pixels a sprite: eight fill the room.
+    block_->rect().sizeDelta = {900, 900};
+    std::size_t most = 0;
+    for (int i = 0; i < 12; ++i) {
+        block_->rect().rotation = 30.0f + 2.0f * static_cast<float>(i);
+        const ScreenPixels kept = DrawnKept();
+        most = std::max(most, kept_->turnedSprites());
+        if (i > 0) {
+            EXPECT_GT(kept_->turnedSprites(), 0u) << i << ": drawn from a sprite";
+        }
+        EXPECT_TRUE(LookAlike(kept, TurnedCopyByCopy(), kWidth)) << i;
+    }
+    EXPECT_LT(kept_->turnedSprites(), 11u) << "some were dropped";
+    EXPECT_GT(most, kept_->turnedSprites());
 }
 }  // namespace
