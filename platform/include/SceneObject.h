@@ -88,6 +88,15 @@ struct FadeGroup {
     float alpha = 1;
 };
 
+// Whether the renderer may keep what an object draws in a cached layer, drawn again only when
+// something in it changes: worth it for what stays still over many frames, dear for what moves.
+enum class DrawCache {
+    Inherit,  // as its parent's children (at a root: drawn afresh every frame)
+    Tree,  // the object and, unless they say otherwise, everything under it
+    Self,  // the object's own picture and text; its children inherit from its parent
+    None,  // drawn afresh every frame, and so is everything under it unless it says otherwise
+};
+
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:
     explicit SceneObject(std::string name = "");
@@ -154,6 +163,8 @@ public:
     // on it is released on it. Empty: not a button.
     const std::string& button() const { return button_; }
     void SetButton(std::string handlerName) { button_ = std::move(handlerName); }
+    DrawCache drawCache() const { return drawCache_; }
+    void SetDrawCache(DrawCache cache) { drawCache_ = cache; }
     // Whether presses on this object stop at it instead of reaching buttons drawn below it.
     bool blocksTouches() const { return blocksTouches_; }
     void SetBlocksTouches(bool b) { blocksTouches_ = b; }
@@ -201,6 +212,7 @@ private:
     std::unique_ptr<FadeGroup> fade_;
     std::string button_;
     bool blocksTouches_ = false;
+    DrawCache drawCache_ = DrawCache::Inherit;
     std::vector<std::shared_ptr<Component>> components_;
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messageHandlers_;
 };

@@ -33,6 +33,10 @@ public:
     }
     // The window lost what it showed (uncovered, its textures reset): the next frame draws.
     void ForgetDrawn() { scene_->ForgetDrawn(); }
+    // How many times a still layer was composed, since the start.
+    std::uint64_t layerCompositions() const { return scene_->layerCompositions(); }
+    // How many turned pictures are kept turned.
+    std::size_t turnedSprites() const { return scene_->turnedSprites(); }
     // Shows what was drawn (in a window).
     void Present() { SDL_RenderPresent(renderer_); }
     // Reads back what was drawn and writes it as a PNG file.

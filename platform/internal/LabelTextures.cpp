@@ -28,12 +28,12 @@ const LabelTexture* LabelTextures::Get(SceneObject& owner, const TextLabel& labe
         return entry.texture.texture ? &entry.texture : nullptr;
 
     Free(entry.texture);
-    ++changes_;
     entry.owner = self;
     entry.version = label.version();
     entry.pixelSize = pixelSize;
     if (SDL_Surface* surface = Fonts::RenderLabel(label, pixelSize)) {
         entry.texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        entry.texture.serial = ++made_;
         entry.texture.width = surface->w;
         entry.texture.height = surface->h;
         SDL_FreeSurface(surface);
@@ -51,7 +51,6 @@ void LabelTextures::DropGone() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
             Free(it->second.texture);
-            ++changes_;
             it = entries_.erase(it);
         } else {
             ++it;

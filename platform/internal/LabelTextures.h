@@ -13,6 +13,9 @@ class TextLabel;
 
 struct LabelTexture {
     SDL_Texture* texture = nullptr;
+    // Numbers the rasterisations of this cache from 1: a texture freed and made again may get the
+    // same address with other pixels, but never the same serial.
+    std::uint64_t serial = 0;
     int width = 0;  // pixels
     int height = 0;
 };
@@ -28,8 +31,6 @@ public:
     const LabelTexture* Get(SceneObject& owner, const TextLabel& label, int pixelSize);
     // Frees the textures of labels whose objects are gone.
     void DropGone();
-    // How many textures were made or freed so far: a drawn frame is stale once this moves.
-    std::uint64_t changes() const { return changes_; }
 
 private:
     struct Entry {
@@ -43,5 +44,5 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<const TextLabel*, Entry> entries_;
-    std::uint64_t changes_ = 0;
+    std::uint64_t made_ = 0;
 };

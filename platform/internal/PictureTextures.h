@@ -36,8 +36,6 @@ public:
     // picture that cannot be loaded, gives a white pixel, which draws as a plain rectangle of the
     // image's colour.
     const PictureLevels& Get(const std::string& path);
-    // How many pictures were looked for so far (each once).
-    std::size_t loads() const { return loaded_.size(); }
 
 private:
     PictureLevels Load(const std::string& path);

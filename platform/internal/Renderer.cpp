@@ -26,9 +26,20 @@ float FitAcross(float length, int pixels) {
     return pixels > 0 ? length / static_cast<float>(pixels) : std::numeric_limits<float>::infinity();
 }
 
-bool SameSrc(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-bool SameDst(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-bool SameTint(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+// Whether an object's own quads and its children's go to cached layers, given what its parent hands down.
+struct Caching {
+    bool own;
+    bool children;
+};
+Caching CachingOf(DrawCache mark, bool inherited) {
+    switch (mark) {
+        case DrawCache::Tree: return {true, true};
+        case DrawCache::Self: return {true, inherited};
+        case DrawCache::None: return {false, false};
+        case DrawCache::Inherit: break;
+    }
+    return {inherited, inherited};
+}
 }  // namespace
 
 bool SceneRenderer::Prepare() {
@@ -39,28 +50,27 @@ bool SceneRenderer::Prepare() {
     nextPictureSlot_ = 0;
     SceneHost::ForEachRoot([this](SceneObject& root) { Walk(root, nullptr); });
     labels_.DropGone();
-    const std::uint64_t textureChanges = labels_.changes() + pictures_.loads();
-    const bool changed = !drawnValid_ || textureChanges != drawnTextureChanges_ || !SameQuads(quads_, drawn_);
-    drawnTextureChanges_ = textureChanges;
-    return changed;
+    return !drawnValid_ || !SameQuads(quads_, drawn_);
 }
 
 void SceneRenderer::Render() {
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
-    for (const Quad& q : quads_) {
-        SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
-        SDL_SetTextureAlphaMod(q.texture, q.color.a);
-        SDL_RenderCopyExF(target_, q.texture, &q.src, &q.dst, q.angle, nullptr, q.flip);
+    std::size_t layer = 0;
+    for (std::size_t i = 0; i < quads_.size();) {
+        if (!quads_[i].cached) {
+            const Quad& q = quads_[i++];
+            if (std::fmod(q.angle, 360.0) == 0 || !sprites_.Draw(q)) DrawQuad(target_, q);
+            continue;
+        }
+        std::size_t end = i;
+        while (end < quads_.size() && quads_[end].cached) ++end;
+        layers_.Draw(layer++, std::span<const Quad>(quads_).subspan(i, end - i));
+        i = end;
     }
+    layers_.KeepOnly(layer);
+    sprites_.EndFrame();
     drawnValid_ = true;
-}
-
-bool SceneRenderer::SameQuads(const std::vector<Quad>& a, const std::vector<Quad>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Quad& x, const Quad& y) {
-        return x.texture == y.texture && SameSrc(x.src, y.src) && SameDst(x.dst, y.dst) && x.angle == y.angle && x.flip == y.flip &&
-               SameTint(x.color, y.color);
-    });
 }
 
 // The same placement as SceneObject::LocalToScreen, ScreenScale and ScreenRotation give, built
@@ -90,6 +100,9 @@ void SceneRenderer::Walk(SceneObject& object, const Placement* parent) {
     here.size = (rect.anchorMax - rect.anchorMin) * parentSize + rect.sizeDelta;
     here.pivot = rect.pivot;
     here.alpha = up.alpha * (object.fade() ? object.fade()->alpha : 1);
+    const Caching caching = CachingOf(object.drawCache(), up.childrenCached);
+    here.cached = caching.own;
+    here.childrenCached = caching.children;
     // Nothing under a fully transparent fade shows: its labels are not even rasterised.
     if (!(here.alpha > 0)) return;
 
@@ -128,7 +141,7 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
     if (!b) {
         const Vec2 pixels{std::abs(size.x * placement.scale.x) * pixelsPerUnit_, std::abs(size.y * placement.scale.y) * pixelsPerUnit_};
         const PictureLevels::Level& level = picture.levels->ForSize(pixels.x, pixels.y);
-        AddQuad(level.texture, {0, 0, level.width, level.height}, placement, low + size * 0.5f, size, color);
+        AddQuad(level.texture, 0, {0, 0, level.width, level.height}, placement, low + size * 0.5f, size, color);
         return;
     }
     // One scale for both ways, so that corners shrunk into a thin rectangle stay round.
@@ -152,7 +165,7 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
                                rows[row] - rows[row + 1]};
             if (src.w <= 0 || src.h <= 0) continue;
             const Vec2 centre{(xs[column] + xs[column + 1]) / 2, (ys[row] + ys[row + 1]) / 2};
-            AddQuad(full.texture, src, placement, centre, extent, color, Edges::OnWholePixels);
+            AddQuad(full.texture, 0, src, placement, centre, extent, color, Edges::OnWholePixels);
         }
     }
 }
@@ -186,15 +199,15 @@ void SceneRenderer::AddText(SceneObject& object, const TextLabel& label, const P
         const Vec2 shifts[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
                                 {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
         for (const Vec2 shift : shifts)
-            AddQuad(texture->texture, {0, 0, texture->width, texture->height}, placement,
+            AddQuad(texture->texture, texture->serial, {0, 0, texture->width, texture->height}, placement,
                     Vec2{centreX, centreY} + shift * w, textSize, rim);
     }
-    AddQuad(texture->texture, {0, 0, texture->width, texture->height}, placement, {centreX, centreY}, textSize,
-            label.color());
+    AddQuad(texture->texture, texture->serial, {0, 0, texture->width, texture->height}, placement, {centreX, centreY},
+            textSize, label.color());
 }
 
-void SceneRenderer::AddQuad(SDL_Texture* texture, SDL_Rect src, const Placement& placement, Vec2 localCentre,
-                            Vec2 localSize, Color color, Edges edges) {
+void SceneRenderer::AddQuad(SDL_Texture* texture, std::uint64_t textureSerial, SDL_Rect src, const Placement& placement,
+                            Vec2 localCentre, Vec2 localSize, Color color, Edges edges) {
     float a = color.a * placement.alpha;
     if (!texture || !(a > 0)) return;
     Vec2 scale = placement.scale;
@@ -214,6 +227,7 @@ void SceneRenderer::AddQuad(SDL_Texture* texture, SDL_Rect src, const Placement&
     }
     int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     // UI rotation is counter-clockwise; SDL turns clockwise on screen.
-    quads_.push_back({texture, src, dst, -static_cast<double>(placement.rotation), static_cast<SDL_RendererFlip>(flip),
-                      {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(a)}});
+    quads_.push_back({texture, textureSerial, src, dst, -static_cast<double>(placement.rotation),
+                      static_cast<SDL_RendererFlip>(flip), {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(a)},
+                      placement.cached});
 }

@@ -2,7 +2,9 @@
 // Draws the scenes' UI trees onto an SDL renderer: roots in order, parent before children,
 // children in order, hidden subtrees skipped. A frame is first worked out as a list of quads, in
 // one walk that hands each object's screen placement down to its children; a list equal to the
-// last one drawn need not be drawn again. Engine-internal.
+// last one drawn need not be drawn again. The quads of subtrees the scene marks as still are drawn
+// through cached layers (see CachedLayers.h), so that a frame in motion redraws only what moves.
+// Engine-internal.
 
 #include <SDL.h>
 
@@ -10,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "CachedLayers.h"
 #include "LabelTextures.h"
 #include "Math.h"
 #include "PictureSlices.h"
 #include "PictureTextures.h"
+#include "Quad.h"
+#include "TurnedSprites.h"
 
 class SceneObject;
 struct Color;
@@ -22,14 +27,23 @@ struct Image;
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* target)
-        : target_(target), pictures_(target), labels_(target), slices_(PictureSlices::Load()) {}
+        : target_(target), pictures_(target), labels_(target), slices_(PictureSlices::Load()), layers_(target), sprites_(target) {}
 
     // Works out what the screen shows now; true when that differs from what was last drawn.
     bool Prepare();
     // Clears the target and draws what Prepare worked out.
     void Render();
-    // The next Prepare reports a change whatever it finds (the window lost what it showed).
-    void ForgetDrawn() { drawnValid_ = false; }
+    // The next Prepare reports a change whatever it finds, and every cached layer is composed anew
+    // (the window lost what it showed, or its textures).
+    void ForgetDrawn() {
+        drawnValid_ = false;
+        layers_.Forget();
+        sprites_.Forget();
+    }
+    // How many times a cached layer was composed, since the start.
+    std::uint64_t layerCompositions() const { return layers_.compositions(); }
+    // How many turned pictures are kept turned.
+    std::size_t turnedSprites() const { return sprites_.kept(); }
 
 private:
     // Where an object's rectangle lies on the root surface: a local point p (origin at the pivot)
@@ -43,14 +57,8 @@ private:
         Vec2 size;
         Vec2 pivot{0.5f, 0.5f};
         float alpha = 1;
-    };
-    struct Quad {
-        SDL_Texture* texture;
-        SDL_Rect src;  // the part of the texture drawn, in its pixels
-        SDL_FRect dst;
-        double angle;
-        SDL_RendererFlip flip;
-        SDL_Color color;
+        bool cached = false;  // the object's own quads go to a cached layer
+        bool childrenCached = false;  // and its children's, unless they say otherwise
     };
 
     // A picture as the walk draws it: its textures (its own size first, then the smaller copies),
@@ -71,9 +79,8 @@ private:
     // Adds the `src` part of `texture` over the part of the rectangle centred at `localCentre` (its
     // own units, origin at its pivot) and `localSize` big, with the placement's scale, rotation and
     // flips.
-    void AddQuad(SDL_Texture* texture, SDL_Rect src, const Placement& placement, Vec2 localCentre, Vec2 localSize,
-                 Color color, Edges edges = Edges::AsPlaced);
-    static bool SameQuads(const std::vector<Quad>& a, const std::vector<Quad>& b);
+    void AddQuad(SDL_Texture* texture, std::uint64_t textureSerial, SDL_Rect src, const Placement& placement,
+                 Vec2 localCentre, Vec2 localSize, Color color, Edges edges = Edges::AsPlaced);
     // The picture of the next image of the walk, resolved by its path only when it is not the
     // image (and path) that came at the same point of the last frame's walk.
     const Picture& PictureOf(const Image& image);
@@ -94,7 +101,7 @@ private:
     std::size_t nextPictureSlot_ = 0;
     std::vector<Quad> quads_;  // this frame's
     std::vector<Quad> drawn_;  // the last frame's drawn
-    // Textures made or freed since: a freed texture's address may come back holding other pixels.
-    std::uint64_t drawnTextureChanges_ = 0;
     bool drawnValid_ = false;
+    CachedLayers layers_;
+    TurnedSprites sprites_;
 };

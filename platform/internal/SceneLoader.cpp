@@ -74,6 +74,14 @@ bool ToBool(const Json& value, bool& out) {
     return true;
 }
 
+bool ToDrawCache(const Json& value, DrawCache& out) {
+    if (value == "tree") out = DrawCache::Tree;
+    else if (value == "self") out = DrawCache::Self;
+    else if (value == "none") out = DrawCache::None;
+    else return false;
+    return true;
+}
+
 bool ToAlign(const Json& value, TextAlign& out) {
     if (value == "left") out = TextAlign::Left;
     else if (value == "center") out = TextAlign::Center;
@@ -152,8 +160,8 @@ void BuildNode(const Json& node, Scene& scene, SceneObject* parent, int depth, c
     SceneObject& object = scene.CreateObject(name->get<std::string>(), parent);
     place.what = "object \"" + object.name() + "\"";
     CheckMembers(node, std::array{"name", "active", "anchorMin", "anchorMax", "pivot", "pos", "size", "scale",
-                                  "rotation", "image", "text", "fade", "button", "blocksTouches", "components",
-                                  "children"},
+                                  "rotation", "image", "text", "fade", "button", "blocksTouches", "cache",
+                                  "components", "children"},
                  place);
 
     RectTransform& rect = object.rect();
@@ -174,6 +182,9 @@ void BuildNode(const Json& node, Scene& scene, SceneObject* parent, int depth, c
     bool blocks = false;
     ReadMember(node, "blocksTouches", blocks, ToBool, place, "true or false");
     object.SetBlocksTouches(blocks);
+    DrawCache cache = DrawCache::Inherit;
+    ReadMember(node, "cache", cache, ToDrawCache, place, "\"tree\", \"self\" or \"none\"");
+    object.SetDrawCache(cache);
     if (auto it = node.find("fade"); it != node.end()) {
         float alpha = 1;
         if (ToFloat(*it, alpha))

@@ -268,6 +268,7 @@ std::shared_ptr<SceneObject> SceneObject::CloneTree() const {
     if (fade_) copy->fade_ = std::make_unique<FadeGroup>(*fade_);
     copy->button_ = button_;
     copy->blocksTouches_ = blocksTouches_;
+    copy->drawCache_ = drawCache_;
     for (const auto& child : children_) copy->AppendChild(child->CloneTree());
     return copy;
 }

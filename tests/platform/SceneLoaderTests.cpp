@@ -37,12 +37,12 @@ const char* const kLevel = R"json({
   "pictures": { "cube": "pictures/block.png" },
   "values": { "speed": 2.5, "names": ["a", "b"] },
   "objects": [
-    { "name": "canvas", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0], "components": ["Recorder"],
+    { "name": "canvas", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0], "components": ["Recorder"], "cache": "self",
       "children": [
         { "name": "board", "pivot": [0, 1], "pos": [10, -20], "size": [300, 200], "scale": [2, 3], "rotation": 45,
           "image": { "picture": "pictures/board.png", "color": [1, 0, 0, 0.5] }, "fade": 0.5,
-          "blocksTouches": true, "components": ["Recorder"] },
-        { "name": "label", "button": "NewGame(true)",
+          "blocksTouches": true, "cache": "tree", "components": ["Recorder"] },
+        { "name": "label", "button": "NewGame(true)", "cache": "none",
           "text": { "text": "Score", "color": [0, 0, 1, 1], "fontSize": 30, "align": "left", "font": "fonts/main.ttf",
                     "outlineColor": [1, 1, 0, 1], "outlineWidth": 2.5 } }
       ] },
@@ -58,6 +58,7 @@ TEST_F(SceneLoaderTest, BuildsTheTreeWithItsPartsAndComponents) {
     SceneObject& canvas = *scene.roots()[0];
     ASSERT_EQ(canvas.childCount(), 2u);
     EXPECT_TRUE(Near(canvas.size(), UiSpace::size()));
+    EXPECT_EQ(canvas.drawCache(), DrawCache::Self);
 
     SceneObject& board = canvas.child(0);
     EXPECT_EQ(board.name(), "board");
@@ -72,6 +73,7 @@ TEST_F(SceneLoaderTest, BuildsTheTreeWithItsPartsAndComponents) {
     ASSERT_TRUE(board.fade());
     EXPECT_EQ(board.fade()->alpha, 0.5f);
     EXPECT_TRUE(board.blocksTouches());
+    EXPECT_EQ(board.drawCache(), DrawCache::Tree);
     EXPECT_EQ(board.text(), nullptr);
     EXPECT_NE(board.GetComponent<Recorder>(), nullptr);
 
@@ -87,10 +89,12 @@ TEST_F(SceneLoaderTest, BuildsTheTreeWithItsPartsAndComponents) {
     EXPECT_EQ(label.text()->outlineWidth(), 2.5f);
     EXPECT_EQ(label.image(), nullptr);
     EXPECT_FALSE(label.blocksTouches());
+    EXPECT_EQ(label.drawCache(), DrawCache::None);
 
     SceneObject* block = scene.Find("block");
     ASSERT_TRUE(block);
     EXPECT_FALSE(block->activeInHierarchy());
+    EXPECT_EQ(block->drawCache(), DrawCache::Inherit);
     // Components are created in tree order, once the whole tree exists; hidden ones too.
     EXPECT_EQ(Recorder::created, (std::vector<std::string>{"canvas (tree complete)", "board (tree complete)",
                                                            "block (tree complete)"}));
@@ -137,13 +141,13 @@ TEST_F(SceneLoaderTest, FaultsInTheFileAreLoggedAndLeftOut) {
           "unknown member \"object\""}},
         {"bad objects",
          R"({"objects": [ {"pos": [1, 2]}, 5,
-              {"name": "ok", "pos": "x", "size": [1], "scale": [1, "2"], "active": "yes", "fade": "half",
+              {"name": "ok", "pos": "x", "size": [1], "scale": [1, "2"], "active": "yes", "fade": "half", "cache": true,
                "image": 3, "text": {"align": "middle", "fontSize": true}, "colour": 1,
                "components": ["Nope", 3], "children": {}} ]})",
          {"ok"},
          {"an object has no name", "an object is not a JSON object", "\"pos\" is not a pair of numbers",
           "\"size\" is not a pair of numbers", "\"scale\" is not a pair of numbers", "\"active\" is not true or false",
-          "\"fade\" is not a number", "\"image\" is not an object", "\"align\" is not", "\"fontSize\" is not a number",
+          "\"fade\" is not a number", "\"cache\" is not \"tree\", \"self\" or \"none\"", "\"image\" is not an object", "\"align\" is not", "\"fontSize\" is not a number",
           "unknown member \"colour\"", "unknown component type \"Nope\"", "a component type is not a text",
           "\"children\" is not a list"}},
     };

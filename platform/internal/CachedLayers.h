@@ -1,0 +1,52 @@
+#pragma once
+// The still parts of a frame kept between frames. A run of quads marked cached is composed once
+// into a render target covering the pixels it touches, and then drawn as one copy from there for
+// as long as the run holds exactly the same quads on a screen of the same size. Engine-internal.
+//
+// Composing blends each quad onto the layer as onto the screen, which leaves the layer's colours
+// multiplied by its own coverage (see StraightAlpha.h). A renderer that can blend premultiplied
+// colours draws the layer so; on one that cannot (the software renderer) the layer is read back
+// once per composition, divided by its coverage and drawn from a plain texture, with no blending
+// at all where it covers everything.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "Quad.h"
+
+class CachedLayers {
+public:
+    explicit CachedLayers(SDL_Renderer* renderer);
+    ~CachedLayers();
+    CachedLayers(const CachedLayers&) = delete;
+    CachedLayers& operator=(const CachedLayers&) = delete;
+
+    // Draws the frame's layer `index`, which holds `quads`: from its texture, composed anew unless
+    // it holds exactly these quads on a screen of this size.
+    void Draw(std::size_t index, std::span<const Quad> quads);
+    // Frees the layers from `count` on: this frame has no more.
+    void KeepOnly(std::size_t count);
+    // Every layer is composed anew at its next draw: the renderer's targets lost their pixels.
+    void Forget();
+    // How many times a layer was composed, since the start.
+    std::uint64_t compositions() const { return compositions_; }
+
+private:
+    struct Layer;
+    // Composes `quads` into `layer`; false when the renderer gave no texture for it.
+    bool Compose(Layer& layer, std::span<const Quad> quads);
+    bool MakeRoom(Layer& layer, int width, int height);
+    // The colours read back from the layer's target, divided by their coverage, into its plain texture.
+    void Straighten(Layer& layer);
+
+    SDL_Renderer* renderer_;
+    bool premultiplied_;  // the renderer blends premultiplied colours
+    std::vector<std::unique_ptr<Layer>> layers_;
+    std::vector<std::uint32_t> pixels_;  // a layer read back, reused
+    std::uint64_t compositions_ = 0;
+    bool loggedFailure_ = false;
+};

@@ -1,0 +1,223 @@
+// Still subtrees drawn through cached layers on the software renderer: a frame drawn through the
+// layers looks as the same frame drawn afresh, whatever changed in a layer since it was composed,
+// and a layer is composed again only when something in it changed.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Device.h"
+#include "DrawTarget.h"
+#include "EngineFixture.h"
+#include "ScreenPixels.h"
+#include "SceneHost.h"
+#include "SceneObject.h"
+#include "ScreenEngine.h"
+#include "SettingsEngine.h"
+
+namespace {
+struct Change {
+    const char* what;
+    std::function<void()> make;
+};
+
+class CachedLayersTest : public GamePicturesTest {
+protected:
+    void SetUp() override {
+        GamePicturesTest::SetUp();
+        std::string error;
+        cached_ = DrawTarget::Offscreen(kWidth, kHeight, error);
+        ASSERT_NE(cached_, nullptr) << error;
+        fresh_ = DrawTarget::Offscreen(kWidth, kHeight, error);
+        ASSERT_NE(fresh_, nullptr) << error;
+    }
+    void TearDown() override {
+        cached_.reset();
+        fresh_.reset();
+        GamePicturesTest::TearDown();
+    }
+
+    SceneObject& Make(const char* name, SceneObject* parent, const char* picture, Color color) {
+        SceneObject& object = SceneManager::active().CreateObject(name);
+        if (parent) object.SetParent(parent, false);
+        Image& image = object.AddImage();
+        image.picture = picture;
+        image.color = color;
+        return object;
+    }
+
+    // A still backdrop with a live stripe over it, a still panel holding soft-edged, turned, tinted and faded
+    // pictures and a label, a live block over it, and a second still layer drawn over that.
+    void BuildScene() {
+        SceneObject& backdrop = Make("backdrop", nullptr, "", {0.2f, 0.5f, 0.8f, 1});
+        backdrop.SetDrawCache(DrawCache::Self);
+        backdrop.rect().anchorMin = {0, 0};
+        backdrop.rect().anchorMax = {1, 1};
+        backdrop.rect().sizeDelta = {0, 0};
+        stripe_ = &Make("stripe", &backdrop, "", {0.9f, 0.8f, 0.1f, 1});
+        stripe_->rect().sizeDelta = {120, 1000};
+
+        panel_ = &Make("panel", nullptr, "pictures/panel.png", {1, 1, 1, 1});
+        panel_->SetDrawCache(DrawCache::Tree);
+        panel_->rect().sizeDelta = {400, 300};
+        panel_->rect().anchoredPosition = {10, 150};
+        disc_ = &Make("disc", panel_, "pictures/circle.png", {1, 0.6f, 0.6f, 0.7f});
+        disc_->rect().anchoredPosition = {-90, 40};
+        block_ = &Make("block", panel_, "pictures/block.png", {1, 1, 1, 1});
+        block_->rect().rotation = 20;
+        block_->rect().anchoredPosition = {80, -30};
+        TextLabel& text = Make("caption", panel_, "", {1, 1, 1, 0}).AddText();
+        text.SetText("42");
+        text.SetColor({0.1f, 0.1f, 0.1f, 1});
+        text.SetFontSize(50);
+        caption_ = &text;
+
+        SceneObject& mover = Make("mover", nullptr, "pictures/block.png", {1, 1, 1, 1});
+        mover.rect().anchoredPosition = {120, 100};
+        score_ = &mover.AddText();
+        score_->SetText("7");
+
+        over_ = &Make("over", nullptr, "pictures/slot.png", {1, 1, 1, 0.8f});
+        over_->SetDrawCache(DrawCache::Tree);
+        over_->rect().sizeDelta = {300, 200};
+        over_->rect().anchoredPosition = {0, -250};
+    }
+
+    // The current frame drawn afresh on the other target, every mark put aside for it.
+    ScreenPixels DrawnAfresh() {
+        std::vector<std::pair<SceneObject*, DrawCache>> marks;
+        SceneHost::ForEachRoot([&](SceneObject& root) {
+            VisitTree(root, [&](SceneObject& object) {
+                marks.emplace_back(&object, object.drawCache());
+                object.SetDrawCache(DrawCache::Inherit);
+                return TreeStep::Continue;
+            });
+        });
+        fresh_->Draw();
+        for (auto [object, mark] : marks) object->SetDrawCache(mark);
+        return ReadPixels(fresh_->renderer(), kWidth, kHeight);
+    }
+
+    ScreenPixels DrawnCached() {
+        cached_->Draw();
+        return ReadPixels(cached_->renderer(), kWidth, kHeight);
+    }
+
+    std::unique_ptr<DrawTarget> cached_;
+    std::unique_ptr<DrawTarget> fresh_;
+    SceneObject* stripe_ = nullptr;
+    SceneObject* panel_ = nullptr;
+    SceneObject* disc_ = nullptr;
+    SceneObject* block_ = nullptr;
+    SceneObject* over_ = nullptr;
+    TextLabel* caption_ = nullptr;
+    TextLabel* score_ = nullptr;
+};
+
+TEST_F(CachedLayersTest, AFrameDrawnThroughItsLayersLooksAsTheSameFrameDrawnAfresh) {
+    BuildScene();
+    const ScreenPixels fresh = DrawnAfresh();
+    EXPECT_TRUE(LookAlike(DrawnCached(), fresh, kWidth));
+    EXPECT_EQ(cached_->layerCompositions(), 3u) << "the backdrop's, the panel's and the one over the live block";
+    // Drawn again from the layers as they are.
+    EXPECT_TRUE(LookAlike(DrawnCached(), fresh, kWidth));
+    EXPECT_EQ(cached_->layerCompositions(), 3u);
+}
+
+TEST_F(CachedLayersTest, AnyChangeInsideALayerShowsInTheNextFrame) {
+    BuildScene();
+    cached_->Draw();
+    const Change changes[] = {
+        {"a child moved", [&] { disc_->rect().anchoredPosition = {-80, 40}; }},
+        {"the layer's root turned", [&] { panel_->rect().rotation = 5; }},
+        {"a child's tint", [&] { disc_->image()->color = {0.2f, 1, 0.2f, 0.7f}; }},
+        {"a child's coverage", [&] { block_->image()->color = {1, 1, 1, 0.5f}; }},
+        {"a child's picture", [&] { block_->image()->picture = "pictures/cell.png"; }},
+        {"a label's text", [&] { caption_->SetText("43"); }},
+        {"the root faded", [&] { panel_->AddFade().alpha = 0.6f; }},
+        {"a child hidden", [&] { disc_->SetActive(false); }},
+        {"a child shown", [&] { disc_->SetActive(true); }},
+        {"a child added", [&] { Make("more", panel_, "pictures/circle.png", {0, 0, 1, 1}); }},
+        {"children reordered", [&] { disc_->SetAsLastSibling(); }},
+        {"a child gone", [&] { Destroy(*block_); }},
+        {"the upper layer moved", [&] { over_->rect().anchoredPosition = {0, -240}; }},
+        {"a layer's root made live", [&] { panel_->SetDrawCache(DrawCache::Inherit); }},
+        {"and still again", [&] { panel_->SetDrawCache(DrawCache::Tree); }},
+    };
+    for (const Change& c : changes) {
+        const std::uint64_t before = cached_->layerCompositions();
+        c.make();
+        RunFrames(1);
+        EXPECT_TRUE(cached_->DrawIfChanged()) << c.what;
+        EXPECT_GT(cached_->layerCompositions(), before) << c.what;
+        EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << c.what;
+    }
+}
+
+// The score counter's climb: a live label's new text costs that label, not the layers around it.
+TEST_F(CachedLayersTest, ALayerIsComposedAgainOnlyWhenSomethingInItChanged) {
+    BuildScene();
+    caption_->SetText("");
+    auto& caption = SceneManager::active().CreateObject("liveCaption");
+    caption.SetParent(panel_, false);
+    caption.SetDrawCache(DrawCache::None);
+    TextLabel& liveCaption = caption.AddText();
+    liveCaption.SetText("1");
+    SceneObject& liveDot = Make("liveDot", &caption, "pictures/circle.png", {1, 1, 1, 1});
+    cached_->Draw();
+    const std::uint64_t composed = cached_->layerCompositions();
+    RunFrames(1);
+    EXPECT_FALSE(cached_->DrawIfChanged()) << "a still frame";
+    const Change live[] = {
+        {"a live label's text", [&] { score_->SetText("8"); }},
+        {"a label marked live inside a still tree", [&] { liveCaption.SetText("2"); }},
+        {"the child of an object marked live", [&] { liveDot.rect().anchoredPosition = {5, 5}; }},
+        {"the child of an object whose own picture is still", [&] { stripe_->rect().anchoredPosition = {30, 0}; }},
+    };
+    for (const Change& c : live) {
+        c.make();
+        RunFrames(1);
+        EXPECT_TRUE(cached_->DrawIfChanged()) << c.what;
+        EXPECT_EQ(cached_->layerCompositions(), composed) << c.what << ": no layer holds it";
+        EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << c.what;
+    }
+
+    over_->image()->color = {1, 0.9f, 0.9f, 0.8f};
+    RunFrames(1);
+    cached_->Draw();
+    EXPECT_EQ(cached_->layerCompositions(), composed + 1) << "only the layer that changed";
+
+    cached_->ForgetDrawn();
+    EXPECT_TRUE(cached_->DrawIfChanged()) << "a window that lost its textures";
+    EXPECT_EQ(cached_->layerCompositions(), composed + 1 + 3) << "every layer composed anew";
+}
+
+// A window made wider shows more of a still picture that reaches past its old right edge, though
+// nothing in the layer moved: a left-anchored panel keeps its pixels when the height stays.
+TEST_F(CachedLayersTest, AWiderScreenShowsWhatTheLayerHadCutOff) {
+    SceneObject& wide = Make("wide", nullptr, "pictures/panel.png", {1, 1, 1, 1});
+    wide.SetDrawCache(DrawCache::Tree);
+    wide.rect().anchorMin = wide.rect().anchorMax = wide.rect().pivot = {0, 0};
+    wide.rect().sizeDelta = {450, 300};
+    SDL_Renderer* renderer = cached_->renderer();
+    SDL_Texture* narrow = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth / 2, kHeight);
+    ASSERT_NE(narrow, nullptr) << SDL_GetError();
+    Screen::SetSize(kWidth / 2, kHeight);
+    RunFrames(1);
+    ASSERT_EQ(SDL_SetRenderTarget(renderer, narrow), 0) << SDL_GetError();
+    cached_->Draw();
+    ASSERT_EQ(SDL_SetRenderTarget(renderer, nullptr), 0) << SDL_GetError();
+    SDL_DestroyTexture(narrow);
+
+    Screen::SetSize(kWidth, kHeight);
+    RunFrames(1);
+    EXPECT_TRUE(LookAlike(DrawnCached(), DrawnAfresh(), kWidth));
+}
+}  // namespace
