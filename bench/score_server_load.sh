@@ -9,9 +9,13 @@
 # connections open, and the server's memory before, during and after them.
 # Last, the same mix against a Redis Cluster of three primaries with a replica each (the bound
 # multiplexed only: one blocking connection cannot reach both shards).
-# The server and its Redis share cores 0 and 1; the load generators run on other cores.
+# Each takes cores of its own, so that no figure is another process's loss: the server one core
+# (10), Redis the next two (11-12, all six nodes of the cluster on them too), and the load one more
+# (13, wrk and the slow clients). The Redis-only bound runs on the server's core: the client that
+# sends the same Redis work has the same core the server had.
 # ZELTO_BENCH_CONNECTIONS changes the number of connections (default 32) of every run,
-# ZELTO_BENCH_THREADS the server's event loops (default 1).
+# ZELTO_BENCH_THREADS the server's event loops (default 1), ZELTO_BENCH_PARTS which parts run
+# (default "single slow cluster"), ZELTO_BENCH_{SERVER,REDIS,LOAD}_CORES the cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -19,9 +23,10 @@ connections=${ZELTO_BENCH_CONNECTIONS:-32}
 threads=${ZELTO_BENCH_THREADS:-1}
 submit_percent=10
 slow_clients=1000
-server_cores=0,1
-load_cores=2-5
-slow_cores=6  # the slow clients' own core, so that they do not slow down wrk's measuring
+parts=${ZELTO_BENCH_PARTS:-single slow cluster}
+server_cores=${ZELTO_BENCH_SERVER_CORES:-10}
+redis_cores=${ZELTO_BENCH_REDIS_CORES:-11,12}
+load_cores=${ZELTO_BENCH_LOAD_CORES:-13}
 
 # Its own folder: the game's build/ keeps its preset.
 cmake -S server -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
@@ -40,7 +45,7 @@ trap cleanup EXIT
 ulimit -n "$(ulimit -Hn)"
 
 redis_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-taskset -c "$server_cores" redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$dir" --save "" \
+taskset -c "$redis_cores" redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$dir" --save "" \
   --appendonly no --logfile "$dir/redis.log" &
 pids+=($!)
 until redis-cli -p "$redis_port" ping > /dev/null 2>&1; do sleep 0.05; done
@@ -70,15 +75,15 @@ http_load() {
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status"; }
 
 declare -A server_rate server_p99 bound_rate bound_p99 mux_rate mux_p99 cluster_p99
-for players in 100000 1000000; do
+[[ " $parts " == *" single "* ]] && for players in 100000 1000000; do
   redis-cli -p "$redis_port" flushall > /dev/null
   build-bench/zelto-score-bench seed "$redis_port" "$secret" "$players" "$dir/ids"
   start_server
   read -r server_rate[$players] server_p99[$players] < <(http_load "${seconds}s")
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
-  read -r bound_rate[$players] bound_p99[$players] < <(taskset -c "$load_cores" build-bench/zelto-score-bench bound \
+  read -r bound_rate[$players] bound_p99[$players] < <(taskset -c "$server_cores" build-bench/zelto-score-bench bound \
     "$redis_port" "$dir/ids" "$connections" "$seconds" "$submit_percent" | awk '{ print $2, $6 }')
-  read -r mux_rate[$players] mux_p99[$players] < <(taskset -c "$load_cores" build-bench/zelto-score-bench multiplexed \
+  read -r mux_rate[$players] mux_p99[$players] < <(taskset -c "$server_cores" build-bench/zelto-score-bench multiplexed \
     "$redis_port" "$dir/ids" "$connections" "$seconds" "$submit_percent" | awk '{ print $2, $6 }')
   awk -v p="$players" -v s="${server_rate[$players]}" -v sp="${server_p99[$players]}" \
       -v b="${bound_rate[$players]}" -v bp="${bound_p99[$players]}" \
@@ -86,9 +91,10 @@ for players in 100000 1000000; do
     'BEGIN { top = b > m ? b : m
              printf "%8d players: server %6.0f req/s p99 %5.2f ms | Redis alone: threads %6.0f req/s p99 %5.2f ms, multiplexed %6.0f req/s p99 %5.2f ms | server/bound %.2f\n", p, s, sp, b, bp, m, mp, s / top }'
 done
-awk -v a="${server_p99[100000]}" -v b="${server_p99[1000000]}" \
+[[ " $parts " == *" single "* ]] && awk -v a="${server_p99[100000]}" -v b="${server_p99[1000000]}" \
   'BEGIN { printf "server p99 at 1,000,000 players / at 100,000: %.2f\n", b / a }'
 
+slow_clients_part() {
 echo "== $slow_clients slow clients (one header line every 3 s), 1,000,000 players"
 # A request time-out past the run, so that the slow clients stay open throughout instead of all
 # being closed, and reopened, together every ten seconds.
@@ -96,7 +102,7 @@ start_server "$redis_port" 60000
 rss_before=$(rss_kb)
 read -r plain_rate plain_p99 < <(http_load "${seconds}s")
 rss_idle=$(rss_kb)
-taskset -c "$slow_cores" python3 bench/score_server_slow_clients.py "${address##*:}" "$slow_clients" 3 \
+taskset -c "$load_cores" python3 bench/score_server_slow_clients.py "${address##*:}" "$slow_clients" 3 \
   $(( seconds + 6 )) > "$dir/slow.txt" &
 slow_pid=$!
 pids+=($slow_pid)
@@ -110,16 +116,24 @@ rss_after=$(rss_kb)
 awk -v r="$plain_rate" -v p="$plain_p99" -v sr="$slow_rate" -v sp="$slow_p99" \
   'BEGIN { printf "without them %6.0f req/s p99 %5.2f ms | with them %6.0f req/s p99 %5.2f ms | p99 ratio %.2f\n", r, p, sr, sp, sp / p }'
 echo "server memory (RSS): ${rss_before} kB at start, ${rss_idle} kB after the plain load, ${rss_during} kB with the slow clients, ${rss_after} kB after they closed"
-
-echo "== Redis Cluster: three primaries with a replica each, all on cores $server_cores"
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
+}
+if [[ " $parts " == *" slow "* ]]; then
+  # The larger board, as the last part left it, or seeded now when that part did not run.
+  [[ " $parts " == *" single "* ]] || { redis-cli -p "$redis_port" flushall > /dev/null
+    build-bench/zelto-score-bench seed "$redis_port" "$secret" 1000000 "$dir/ids"; }
+  slow_clients_part
+fi
+[[ " $parts " == *" cluster "* ]] || exit 0
+
+echo "== Redis Cluster: three primaries with a replica each, all on cores $redis_cores"
 cluster_ports=()
 while [ ${#cluster_ports[@]} -lt 6 ]; do
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
   # A node also listens on its port + 10000.
   if [ "$port" -le 55535 ] && python3 -c "import socket,sys; socket.socket().bind(('127.0.0.1',$port+10000))" 2>/dev/null; then
     mkdir -p "$dir/node$port"
-    taskset -c "$server_cores" redis-server --bind 127.0.0.1 --port "$port" --dir "$dir/node$port" --save "" \
+    taskset -c "$redis_cores" redis-server --bind 127.0.0.1 --port "$port" --dir "$dir/node$port" --save "" \
       --appendonly no --cluster-enabled yes --cluster-config-file nodes.conf --repl-diskless-sync-delay 0 \
       --logfile "$dir/node$port/log" &
     pids+=($!)
@@ -136,7 +150,7 @@ for players in 100000 1000000; do
   start_server "$seed_port"
   read -r rate p99 < <(http_load "${seconds}s")
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
-  read -r mrate mp99 < <(taskset -c "$load_cores" build-bench/zelto-score-bench multiplexed "$seed_port" \
+  read -r mrate mp99 < <(taskset -c "$server_cores" build-bench/zelto-score-bench multiplexed "$seed_port" \
     "$dir/ids" "$connections" "$seconds" "$submit_percent" | awk '{ print $2, $6 }')
   cluster_p99[$players]=$p99
   awk -v p="$players" -v s="$rate" -v sp="$p99" -v m="$mrate" -v mp="$mp99" \

@@ -3,6 +3,7 @@
 #include <hiredis/hiredis.h>
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
 #include <cstdio>
@@ -47,13 +48,21 @@ void RedisConnection::Send(const std::vector<std::string>& command, Callback cal
     AppendCommand(outbox_, command);
     waiting_.push_back({std::move(callback), Clock::now() + access_.timeout});
     ArmTimer();
-    Flush();
+    // Written once the loop has run what is ready now: every request those handlers start adds its
+    // command to the same write, one send a node, where each send on its own costs as much again.
+    if (flushQueued_) return;
+    flushQueued_ = true;
+    asio::post(loop_, [this, generation = generation_] {
+        if (generation != generation_) return;
+        flushQueued_ = false;
+        Flush();
+    });
 }
 
 void RedisConnection::Connect() {
     state_ = State::Connecting;
     const unsigned generation = ++generation_;
-    if (role_ == Role::Boards) SendGreeting();
+    SendGreeting();
     auto resolver = std::make_shared<asio::ip::tcp::resolver>(loop_);
     resolver->async_resolve(
         host_, std::to_string(port_),
@@ -74,16 +83,17 @@ void RedisConnection::Connect() {
         });
 }
 
-// Said first on every new connection to a node that keeps boards, before whatever commands
-// queue up behind them.
+// Said first on every new connection, before whatever commands queue up behind them.
 void RedisConnection::SendGreeting() {
-    if (!access_.password.empty()) {
-        AppendCommand(outbox_, {"AUTH", access_.password});
+    const std::string& password = role_ == Role::Boards ? access_.password : access_.sentinelPassword;
+    if (!password.empty()) {
+        AppendCommand(outbox_, {"AUTH", password});
         waiting_.push_back({[this](Reply reply) {
                                 if (reply && !ErrorText(*reply).empty()) Fail("it refused the password");
                             },
                             Clock::now() + access_.timeout});
     }
+    if (role_ == Role::Sentinel) return;
     AppendCommand(outbox_, {"CONFIG", "GET", "maxmemory-policy"});
     waiting_.push_back({[this](Reply reply) {
                             // An evicting node would drop a board under memory pressure and go on
@@ -162,6 +172,7 @@ void RedisConnection::Fail(const std::string& reason) {
     socket_.close(ignored);
     timer_.cancel();
     timerArmed_ = false;
+    flushQueued_ = false;
     outbox_.clear();
     writing_.clear();
     redisReaderFree(reader_);

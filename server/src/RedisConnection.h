@@ -26,7 +26,7 @@ public:
     using Callback = std::function<void(Reply)>;
 
     enum class Role { Boards, Sentinel };
-    // A Sentinel is sent neither the password nor the eviction check: it keeps no boards.
+    // A Sentinel is sent its own password, if any, and not the eviction check: it keeps no boards.
     RedisConnection(boost::asio::io_context& loop, std::string host, int port, const RedisAccess& access,
                     Role role = Role::Boards);
     ~RedisConnection();
@@ -66,6 +66,7 @@ private:
     std::string outbox_;       // commands not yet handed to the socket
     std::string writing_;      // commands the socket is writing now
     bool timerArmed_ = false;
+    bool flushQueued_ = false;  // a Flush is posted to run after the handlers that are ready now
     std::deque<Waiting> waiting_;
     std::vector<char> input_;
     redisReader* reader_;

@@ -108,7 +108,9 @@ TEST_F(ClusterTest, TheServerHashesKeysAsTheClusterDoes) {
 }
 
 // A month's board whose slot is being moved to another shard: before its first score the old
-// shard sends a request on (ASK), once the move is done it says where the slot lives (MOVED).
+// shard sends a request on (ASK); a first score, which also counts the address, is refused by both
+// while the move lasts (TRYAGAIN) and goes through once it ends; then the old shard says where the
+// slot lives (MOVED).
 TEST_F(ClusterTest, FollowsABoardsSlotWhileItMovesToAnotherShard) {
     const int from = monthPrimary_;
     int to = 0;
@@ -131,7 +133,15 @@ TEST_F(ClusterTest, FollowsABoardsSlotWhileItMovesToAnotherShard) {
     EXPECT_FALSE(standing.body.contains("m"));
     EXPECT_EQ(standing.body["a"], Json::parse(R"({"r":1,"t":100})"));
 
+    Answer first;
+    std::thread sending([&] { first = Get("p=" + player + "&s=750&at"); });
+    std::this_thread::sleep_for(100ms);  // well inside the server's Redis time-out of 400 ms
     for (int port : cluster_.ports()) cluster_.Command(port, {"CLUSTER", "SETSLOT", slot, "NODE", id(to)});
+    sending.join();
+    EXPECT_EQ(first.status, 200) << "the score sent while the slot moved was not tried again";
+    EXPECT_EQ(first.body["m"], Json::parse(R"({"r":1,"t":100})"));
+    EXPECT_EQ(ScoreOn(cluster_, to, monthlyBoard_, player), 750);
+
     ASSERT_FALSE(Submit(player, 800).empty()) << "the slot's new home was not followed";
     EXPECT_EQ(ScoreOn(cluster_, to, monthlyBoard_, player), 800);
 }
