@@ -37,7 +37,8 @@ int Seed(int redisPort, const std::string& secret, int players, const std::strin
     RedisAccess access;
     access.port = redisPort;
     access.timeout = std::chrono::seconds(5);
-    RedisRouter redis(loop, access);
+    RedisNodeLog log;
+    RedisRouter redis(loop, access, log);
     while (!redis.Settled()) loop.run_one();
     const std::string allTime = "zelto:{alltime}";
     const std::string monthly = "zelto:{month:" + MonthOf(std::chrono::system_clock::now()).key + "}";
@@ -99,7 +100,8 @@ int Multiplexed(int redisPort, const std::string& idsFile, int connections, int 
     RedisAccess access;
     access.port = redisPort;
     access.timeout = std::chrono::seconds(5);
-    RedisRouter redis(loop, access);
+    RedisNodeLog log;
+    RedisRouter redis(loop, access, log);
     std::mt19937_64 random(1);
     std::vector<double> latencies;
     bool failed = false;
@@ -134,6 +136,7 @@ int Bound(int redisPort, const std::string& idsFile, int connections, int second
     RedisAccess access;
     access.port = redisPort;
     access.timeout = std::chrono::seconds(5);
+    RedisNodeLog log;  // shared by the threads: one line a node, as in the server
 
     std::atomic<bool> failed{false};
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(connections));
@@ -142,7 +145,7 @@ int Bound(int redisPort, const std::string& idsFile, int connections, int second
     for (int t = 0; t < connections; ++t) {
         threads.emplace_back([&, t] {
             boost::asio::io_context loop(1);
-            RedisRouter redis(loop, access);
+            RedisRouter redis(loop, access, log);
             while (!redis.Settled()) loop.run_one();
             std::mt19937_64 random(static_cast<std::uint64_t>(t) + 1);
             while (!failed && Clock::now() < end) {

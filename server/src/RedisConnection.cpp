@@ -6,7 +6,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
-#include <cstdio>
 
 namespace asio = boost::asio;
 using Clock = std::chrono::steady_clock;
@@ -29,12 +28,13 @@ void AppendCommand(std::string& out, const std::vector<std::string>& command) {
 }
 
 RedisConnection::RedisConnection(asio::io_context& loop, std::string host, int port, const RedisAccess& access,
-                                 Role role)
+                                 RedisNodeLog& log, Role role)
     : loop_(loop),
       host_(std::move(host)),
       port_(port),
       address_(host_ + ":" + std::to_string(port_)),
       access_(access),
+      log_(log),
       role_(role),
       socket_(loop),
       timer_(loop),
@@ -139,7 +139,7 @@ void RedisConnection::Read() {
                 Callback callback = std::move(waiting_.front().callback);
                 waiting_.pop_front();
                 if (!reachable_) {
-                    std::fprintf(stderr, "zelto-score-server: Redis at %s answers again\n", address_.c_str());
+                    log_.Usable(address_);
                     reachable_ = true;
                 }
                 callback(std::move(reply));
@@ -178,7 +178,7 @@ void RedisConnection::Fail(const std::string& reason) {
     redisReaderFree(reader_);
     reader_ = redisReaderCreate();
     if (reachable_) {
-        std::fprintf(stderr, "zelto-score-server: cannot use Redis at %s: %s\n", address_.c_str(), reason.c_str());
+        log_.Unusable(address_, reason);
         reachable_ = false;
     }
     // Callbacks may send again (on this connection too): take them all out first.

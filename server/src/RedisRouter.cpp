@@ -58,10 +58,10 @@ struct RedisRouter::Pending {
     Reply reply;  // the command's reply while its WAIT is still out
 };
 
-RedisRouter::RedisRouter(boost::asio::io_context& loop, const RedisAccess& access)
-    : loop_(loop), access_(access) {
+RedisRouter::RedisRouter(boost::asio::io_context& loop, const RedisAccess& access, RedisNodeLog& log)
+    : loop_(loop), access_(access), log_(log) {
     for (const HostPort& sentinel : access.sentinels)
-        sentinels_.push_back(std::make_unique<RedisConnection>(loop, sentinel.host, sentinel.port, access,
+        sentinels_.push_back(std::make_unique<RedisConnection>(loop, sentinel.host, sentinel.port, access, log,
                                                                RedisConnection::Role::Sentinel));
     // With Sentinels, nothing is sent before they have named the primary.
     slots_.assign(kClusterSlots, sentinels_.empty() ? &NodeAt(access.host, access.port) : nullptr);
@@ -72,7 +72,7 @@ RedisRouter::Node& RedisRouter::NodeAt(const std::string& host, int port) {
     const std::string address = host + ":" + std::to_string(port);
     for (const auto& node : nodes_)
         if (node->connection->address() == address) return *node;
-    nodes_.push_back(std::make_unique<Node>(new RedisConnection(loop_, host, port, access_)));
+    nodes_.push_back(std::make_unique<Node>(new RedisConnection(loop_, host, port, access_, log_)));
     return *nodes_.back();
 }
 

@@ -54,8 +54,8 @@ std::string AnswerJson(const std::string& issuedId, bool allTime, const BoardsAn
 }  // namespace
 
 struct ScoreServer::Loop {
-    Loop(const RedisAccess& access, Responder respond)
-        : redis(context, access), responder(std::move(respond)) {}
+    Loop(const RedisAccess& access, RedisNodeLog& log, Responder respond)
+        : redis(context, access, log), responder(std::move(respond)) {}
 
     asio::io_context context{1};
     asio::executor_work_guard<asio::io_context::executor_type> busy = asio::make_work_guard(context);
@@ -65,7 +65,7 @@ struct ScoreServer::Loop {
 
 ScoreServer::ScoreServer(ServerSettings settings) : settings_(std::move(settings)), ids_(settings_.secrets) {
     for (int i = 0; i < settings_.threads; ++i) {
-        loops_.push_back(std::make_unique<Loop>(settings_.redis, Responder{}));
+        loops_.push_back(std::make_unique<Loop>(settings_.redis, redisLog_, Responder{}));
         Loop& loop = *loops_.back();
         loop.responder = [this, &loop](const RequestHead& head, const std::string& peer,
                                        std::function<void(HttpAnswer)> done) { Answer(loop, head, peer, std::move(done)); };

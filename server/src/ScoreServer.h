@@ -16,6 +16,7 @@
 
 #include "HttpConnection.h"
 #include "PlayerIds.h"
+#include "RedisNodeLog.h"
 #include "ServerSettings.h"
 
 class ScoreServer {
@@ -49,6 +50,7 @@ private:
 
     ServerSettings settings_;
     PlayerIds ids_;
+    RedisNodeLog redisLog_;  // before the loops, whose connections write to it
     std::atomic<int> open_{0};  // outlives the loops: their connections leave it as they go
     std::optional<boost::asio::ssl::context> tls_;
     std::vector<std::unique_ptr<Loop>> loops_;
