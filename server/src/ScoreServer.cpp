@@ -70,8 +70,8 @@ ScoreServer::ScoreServer(ServerSettings settings) : settings_(std::move(settings
         loop.responder = [this, &loop](const RequestHead& head, const std::string& peer,
                                        std::function<void(HttpAnswer)> done) { Answer(loop, head, peer, std::move(done)); };
     }
-    acceptor_ = std::make_unique<tcp::acceptor>(loops_.front()->context);
-    trimTimer_ = std::make_unique<asio::steady_timer>(loops_.front()->context);
+    acceptor_ = std::make_unique<tcp::acceptor>(accepting_);
+    trimTimer_ = std::make_unique<asio::steady_timer>(accepting_);
 }
 
 ScoreServer::~ScoreServer() = default;
@@ -141,13 +141,20 @@ void ScoreServer::TrimMemoryLater() {
 void ScoreServer::Serve() {
     Accept();
     TrimMemoryLater();
+    // Accepting on a thread of its own puts what Asio keeps of every socket it has seen (a small
+    // state it reuses, never frees) in that thread's heap, apart from the connections' buffers,
+    // which the loops allocate: once a wave of connections is gone, their pages are whole and free
+    // and can be handed back, where the kept states strewn among them would hold every page.
+    std::thread accepting([this] { accepting_.run(); });
     std::vector<std::thread> others;
     for (std::size_t i = 1; i < loops_.size(); ++i) others.emplace_back([this, i] { loops_[i]->context.run(); });
     loops_.front()->context.run();
     for (std::thread& t : others) t.join();
+    accepting.join();
 }
 
 void ScoreServer::Stop() {
+    accepting_.stop();
     for (auto& loop : loops_) loop->context.stop();
 }
 
