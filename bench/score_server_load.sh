@@ -54,6 +54,7 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 
 server_pid=
 start_server() {
+  rm -f "$dir/server.out"  # the last server's "listening" must not be read as this one's
   # Every request comes from 127.0.0.1, so the limits must be out of the way.
   ZELTO_SCORE_SECRETS=$secret taskset -c "$server_cores" build-bench/zelto-score-server --listen 127.0.0.1:0 \
     --redis "127.0.0.1:$1" --threads "$threads" --new-id-limit 1000000000000 --submit-limit 1000000000000 \

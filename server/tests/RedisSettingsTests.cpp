@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "OneRequest.h"
 #include "RedisProcess.h"
 #include "ScoreServer.h"
 
@@ -51,15 +52,7 @@ TEST(RedisSettings, APasswordProtectedRedisAnswersOnlyWithThePassword) {
         ServerSettings settings = SettingsFor(redis.port());
         settings.redis.password = c.password;
         ScoreServer server(settings);
-        std::string error;
-        ASSERT_TRUE(server.Bind(error)) << error;
-        std::thread serving([&server] { server.Serve(); });
-        httplib::Client client("127.0.0.1", server.port());
-        httplib::Result result = client.Get(std::string(ScoreServer::kPath) + "?p=&s=5&at");
-        server.Stop();
-        serving.join();
-        ASSERT_TRUE(result) << c.password;
-        EXPECT_EQ(result->status, c.status) << "password '" << c.password << "'";
+        EXPECT_EQ(StatusOfOneRequest(server, "p=&s=5&at"), c.status) << "password '" << c.password << "'";
     }
 }
 

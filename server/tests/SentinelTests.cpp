@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "OneRequest.h"
 #include "RedisProcess.h"
 #include "ScoreServer.h"
 
@@ -114,16 +115,8 @@ TEST(SentinelFailover, ASentinelWithAPasswordNamesThePrimaryOnlyWithIt) {
         settings.redis.sentinelPassword = c.sentinelPassword;
         settings.secrets = {"test-secret-0123456789"};
         ScoreServer server(settings);
-        std::string error;
-        ASSERT_TRUE(server.Bind(error)) << error;
         EXPECT_EQ(server.CheckRedis(), "");
-        std::thread serving([&server] { server.Serve(); });
-        httplib::Client client("127.0.0.1", server.port());
-        httplib::Result result = client.Get(std::string(ScoreServer::kPath) + "?p=&s=5");
-        server.Stop();
-        serving.join();
-        ASSERT_TRUE(result) << c.sentinelPassword;
-        EXPECT_EQ(result->status, c.status) << "Sentinel password '" << c.sentinelPassword << "'";
+        EXPECT_EQ(StatusOfOneRequest(server, "p=&s=5"), c.status) << "Sentinel password '" << c.sentinelPassword << "'";
     }
     std::filesystem::remove(config);
 }
