@@ -5,10 +5,11 @@
 # (the bound the server is measured against), each with the same number of requests at a time:
 # once from blocking threads, one request at a time each over connections of its own, as each of
 # wrk's connections waits for its answer, and once multiplexed over one connection a node on one
-# event loop, as the server sends them (the higher of the two is the bound). Each round runs the
-# server and both bounds one after the other against the same Redis, so that a round's ratio is
-# measured under the same load of the machine; several rounds show how much that load moves it.
-# First against one Redis, then against a Redis Cluster of three primaries with a replica each.
+# event loop, as the server sends them (the higher of the two is the bound). The two board sizes
+# are kept in two Redis set-ups side by side, and each round runs the server and both bounds at
+# 100,000 players and at 1,000,000, so that a round's ratios are measured under the same load of
+# the machine; several rounds show how much that load moves them. First against one Redis,
+# then against a Redis Cluster of three primaries with a replica each (two of them, then).
 # Then, at the larger board against one Redis, the same HTTP load with and without 1,000 slow
 # clients holding connections open, and the server's memory before, during and after them.
 #
@@ -68,7 +69,7 @@ start_server() {
 stop_server() { kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; }
 # wrk's figures: "REQUESTS_PER_S P99_MS".
 http_load() {
-  ZELTO_BENCH_IDS=$dir/ids ZELTO_BENCH_SUBMIT_PERCENT=$submit_percent taskset -c "$load_cores" \
+  ZELTO_BENCH_IDS=$ids ZELTO_BENCH_SUBMIT_PERCENT=$submit_percent taskset -c "$load_cores" \
     wrk -t 4 -c "$connections" -d "$1" --latency -s bench/score_mix.lua "$address" > "$dir/wrk.txt"
   grep -q "Non-2xx" "$dir/wrk.txt" && { echo "the server refused requests:"; cat "$dir/wrk.txt"; exit 1; }
   awk '/^Requests\/sec:/ { rate = $2 }
@@ -77,77 +78,88 @@ http_load() {
 }
 # zelto-score-bench's figures: "REQUESTS_PER_S P99_MS".
 redis_alone() {
-  taskset -c "$bound_cores" build-bench/zelto-score-bench "$1" "$2" "$dir/ids" "$connections" "$seconds" \
+  taskset -c "$bound_cores" build-bench/zelto-score-bench "$1" "$2" "$ids" "$connections" "$seconds" \
     "$submit_percent" | awk '{ print $2, $6 }'
 }
-# Empties every node in $redis_ports (a replica refuses, and follows its primary).
-flush_boards() { for port in $redis_ports; do redis-cli -p "$port" flushall > /dev/null 2>&1 || true; done; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status"; }
 
-# measure LABEL PORT: the rounds at 100,000 and 1,000,000 players against the Redis on PORT (any
-# node of a cluster), and the p99 at the larger board over that at the smaller, round by round.
-measure() {
-  local label=$1 port=$2 players round
-  declare -A p99
-  echo "== $label"
-  for players in 100000 1000000; do
-    flush_boards
-    build-bench/zelto-score-bench seed "$port" "$secret" "$players" "$dir/ids"
-    for round in $(seq "$rounds"); do
-      start_server "$port"
-      read -r rate p < <(http_load "${seconds}s")
-      stop_server
-      read -r brate bp < <(redis_alone bound "$port")
-      read -r mrate mp < <(redis_alone multiplexed "$port")
-      p99[$players,$round]=$p
-      awk -v n="$players" -v r="$round" -v s="$rate" -v sp="$p" -v b="$brate" -v bp="$bp" -v m="$mrate" -v mp="$mp" \
-        'BEGIN { top = b > m ? b : m
-                 printf "%8d players, round %d: server %6.0f req/s p99 %6.2f ms | Redis alone: threads %6.0f req/s p99 %5.2f ms, multiplexed %6.0f req/s p99 %5.2f ms | server/bound %.2f\n", n, r, s, sp, b, bp, m, mp, s / top }'
-    done
-  done
-  for round in $(seq "$rounds"); do
-    awk -v r="$round" -v a="${p99[100000,$round]}" -v b="${p99[1000000,$round]}" \
-      'BEGIN { printf "round %d: server p99 at 1,000,000 players / at 100,000: %.2f\n", r, b / a }'
-  done
+# A Redis on a free port, on the Redis cores; its port in $started.
+start_redis() {
+  local port
+  port=$(free_port)
+  mkdir -p "$dir/node$port"
+  taskset -c "$redis_cores" redis-server --bind 127.0.0.1 --port "$port" --dir "$dir/node$port" --save "" \
+    --appendonly no --logfile "$dir/node$port/log" &
+  pids+=($!)
+  until redis-cli -p "$port" ping > /dev/null 2>&1; do sleep 0.05; done
+  started=$port
 }
-
-redis_port=$(free_port)
-taskset -c "$redis_cores" redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$dir" --save "" \
-  --appendonly no --logfile "$dir/redis.log" &
-pids+=($!)
-until redis-cli -p "$redis_port" ping > /dev/null 2>&1; do sleep 0.05; done
-
-redis_ports=$redis_port
-[[ " $parts " == *" single "* ]] && measure "One Redis on cores $redis_cores, server on $server_cores" "$redis_port"
-
-if [[ " $parts " == *" cluster "* ]]; then
-  cluster_ports=()
-  while [ ${#cluster_ports[@]} -lt 6 ]; do
+# Six nodes joined as three primaries with a replica each; the first node's port in $started.
+start_cluster() {
+  local ports=() port
+  while [ ${#ports[@]} -lt 6 ]; do
     port=$(free_port)
     # A node also listens on its port + 10000.
-    if [ "$port" -le 55535 ] && python3 -c "import socket,sys; socket.socket().bind(('127.0.0.1',$port+10000))" 2>/dev/null; then
+    if [ "$port" -le 55535 ] && python3 -c "import socket; socket.socket().bind(('127.0.0.1',$port+10000))" 2>/dev/null; then
       mkdir -p "$dir/node$port"
       taskset -c "$redis_cores" redis-server --bind 127.0.0.1 --port "$port" --dir "$dir/node$port" --save "" \
         --appendonly no --cluster-enabled yes --cluster-config-file nodes.conf --repl-diskless-sync-delay 0 \
         --logfile "$dir/node$port/log" &
       pids+=($!)
-      cluster_ports+=("$port")
+      ports+=("$port")
     fi
   done
-  for port in "${cluster_ports[@]}"; do until redis-cli -p "$port" ping > /dev/null 2>&1; do sleep 0.05; done; done
-  redis-cli --cluster create $(printf '127.0.0.1:%s ' "${cluster_ports[@]}") --cluster-replicas 1 --cluster-yes > /dev/null
-  until redis-cli -p "${cluster_ports[0]}" cluster info | grep -q cluster_state:ok; do sleep 0.1; done
-  redis_ports=${cluster_ports[*]}
+  for port in "${ports[@]}"; do until redis-cli -p "$port" ping > /dev/null 2>&1; do sleep 0.05; done; done
+  redis-cli --cluster create $(printf '127.0.0.1:%s ' "${ports[@]}") --cluster-replicas 1 --cluster-yes > /dev/null
+  until redis-cli -p "${ports[0]}" cluster info | grep -q cluster_state:ok; do sleep 0.1; done
+  started=${ports[0]}
+}
+
+# measure LABEL PORT_100000 PORT_1000000: seeds each Redis set-up (any node of a cluster) with its
+# players, then the rounds, each at both sizes.
+measure() {
+  local label=$1 round players
+  local -A port=([100000]=$2 [1000000]=$3) p99
+  echo "== $label"
+  for players in 100000 1000000; do
+    build-bench/zelto-score-bench seed "${port[$players]}" "$secret" "$players" "$dir/ids.$players"
+  done
+  for round in $(seq "$rounds"); do
+    # Which size goes first alternates, so that a disturbance that comes back with the rounds'
+    # rhythm does not always fall on the same one.
+    for players in $( (( round % 2 )) && echo 100000 1000000 || echo 1000000 100000); do
+      ids=$dir/ids.$players
+      start_server "${port[$players]}"
+      read -r rate p < <(http_load "${seconds}s")
+      stop_server
+      read -r brate bp < <(redis_alone bound "${port[$players]}")
+      read -r mrate mp < <(redis_alone multiplexed "${port[$players]}")
+      p99[$players]=$p
+      awk -v n="$players" -v r="$round" -v s="$rate" -v sp="$p" -v b="$brate" -v bp="$bp" -v m="$mrate" -v mp="$mp" \
+        'BEGIN { top = b > m ? b : m
+                 printf "round %d, %7d players: server %6.0f req/s p99 %6.2f ms | Redis alone: threads %6.0f req/s p99 %5.2f ms, multiplexed %6.0f req/s p99 %5.2f ms | server/bound %.2f\n", r, n, s, sp, b, bp, m, mp, s / top }'
+    done
+    awk -v r="$round" -v a="${p99[100000]}" -v b="${p99[1000000]}" \
+      'BEGIN { printf "round %d: server p99 at 1,000,000 players / at 100,000: %.2f\n", r, b / a }'
+  done
+}
+
+if [[ " $parts " == *" single "* ]]; then
+  start_redis; small=$started; start_redis
+  measure "One Redis on cores $redis_cores, server on $server_cores" "$small" "$started"
+fi
+if [[ " $parts " == *" cluster "* ]]; then
+  start_cluster; small=$started; start_cluster
   measure "Redis Cluster, three primaries with a replica each, on cores $redis_cores, server on $server_cores" \
-    "${cluster_ports[0]}"
-  for port in "${cluster_ports[@]}"; do redis-cli -p "$port" shutdown nosave > /dev/null 2>&1 || true; done
+    "$small" "$started"
 fi
 
 [[ " $parts " == *" slow "* ]] || exit 0
 echo "== $slow_clients slow clients (one header line every 3 s), 1,000,000 players, one Redis"
-redis_ports=$redis_port
-flush_boards
-build-bench/zelto-score-bench seed "$redis_port" "$secret" 1000000 "$dir/ids"
+start_redis
+redis_port=$started
+ids=$dir/ids.slow
+build-bench/zelto-score-bench seed "$redis_port" "$secret" 1000000 "$ids"
 # A request time-out past the run, so that the slow clients stay open throughout instead of all
 # being closed, and reopened, together every ten seconds.
 start_server "$redis_port" 60000

@@ -6,7 +6,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
-
 namespace asio = boost::asio;
 using Clock = std::chrono::steady_clock;
 
@@ -48,8 +47,8 @@ void RedisConnection::Send(const std::vector<std::string>& command, Callback cal
     AppendCommand(outbox_, command);
     waiting_.push_back({std::move(callback), Clock::now() + access_.timeout});
     ArmTimer();
-    // Written once the loop has run what is ready now: every request those handlers start adds its
-    // command to the same write, one send a node, where each send on its own costs as much again.
+    // Written once the loop has run the handlers that are ready now, so that the commands of every
+    // request they start share one write: a send on loopback costs far more than the bytes it adds.
     if (flushQueued_) return;
     flushQueued_ = true;
     asio::post(loop_, [this, generation = generation_] {
