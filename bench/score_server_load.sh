@@ -3,25 +3,37 @@
 # At 100,000 and then 1,000,000 players: 90 % start-up standings, 10 % game-over submissions,
 # driven by wrk through the server, then the same mix's Redis work alone sent straight from C++
 # (the bound the server is measured against), each with the same number of requests at a time:
-# once from blocking threads, one connection each, and once multiplexed over one connection as
-# the server itself sends them (the higher of the two is the bound). Then,
-# at the larger board, the same HTTP load with and without 1,000 slow clients holding
-# connections open, and the server's memory before, during and after them.
-# Last, the same mix against a Redis Cluster of three primaries with a replica each (the bound
-# multiplexed only: one blocking connection cannot reach both shards).
-# The server and its Redis share cores 0 and 1; the load generators run on other cores.
+# once from blocking threads, one request at a time each over connections of its own, as each of
+# wrk's connections waits for its answer, and once multiplexed over one connection a node on one
+# event loop, as the server sends them (the higher of the two is the bound). The two board sizes
+# are kept in two Redis set-ups side by side, and each round runs the server and both bounds at
+# 100,000 players and at 1,000,000, so that a round's ratios are measured under the same load of
+# the machine; several rounds show how much that load moves them. First against one Redis,
+# then against a Redis Cluster of three primaries with a replica each (two of them, then).
+# Then, at the larger board against one Redis, the same HTTP load with and without 1,000 slow
+# clients holding connections open, and the server's memory before, during and after them.
+#
+# Each takes cores of its own, so that no figure is another process's loss: the server one core
+# (10), Redis the next two (11-12, all six nodes of the cluster on them too), and the load one more
+# (13, wrk and the slow clients). The bounds' client runs on the server's and the load's cores,
+# the two the HTTP client side had.
 # ZELTO_BENCH_CONNECTIONS changes the number of connections (default 32) of every run,
-# ZELTO_BENCH_THREADS the server's event loops (default 1).
+# ZELTO_BENCH_THREADS the server's event loops (default 1), ZELTO_BENCH_ROUNDS the rounds
+# (default 3), ZELTO_BENCH_PARTS which parts run (default "single cluster slow"),
+# ZELTO_BENCH_{SERVER,REDIS,LOAD}_CORES the cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-20}
+seconds=${1:-10}
 connections=${ZELTO_BENCH_CONNECTIONS:-32}
 threads=${ZELTO_BENCH_THREADS:-1}
+rounds=${ZELTO_BENCH_ROUNDS:-3}
+parts=${ZELTO_BENCH_PARTS:-single cluster slow}
 submit_percent=10
 slow_clients=1000
-server_cores=0,1
-load_cores=2-5
-slow_cores=6  # the slow clients' own core, so that they do not slow down wrk's measuring
+server_cores=${ZELTO_BENCH_SERVER_CORES:-10}
+redis_cores=${ZELTO_BENCH_REDIS_CORES:-11,12}
+load_cores=${ZELTO_BENCH_LOAD_CORES:-13}
+bound_cores=$server_cores,$load_cores
 
 # Its own folder: the game's build/ keeps its preset.
 cmake -S server -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
@@ -38,19 +50,15 @@ cleanup() {
 trap cleanup EXIT
 # A thousand slow clients and the load's connections: more descriptors than the default 1,024.
 ulimit -n "$(ulimit -Hn)"
-
-redis_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-taskset -c "$server_cores" redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$dir" --save "" \
-  --appendonly no --logfile "$dir/redis.log" &
-pids+=($!)
-until redis-cli -p "$redis_port" ping > /dev/null 2>&1; do sleep 0.05; done
 secret=$(openssl rand -hex 32)
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
 server_pid=
 start_server() {
+  rm -f "$dir/server.out"  # the last server's "listening" must not be read as this one's
   # Every request comes from 127.0.0.1, so the limits must be out of the way.
   ZELTO_SCORE_SECRETS=$secret taskset -c "$server_cores" build-bench/zelto-score-server --listen 127.0.0.1:0 \
-    --redis "127.0.0.1:${1:-$redis_port}" --threads "$threads" --new-id-limit 1000000000000 --submit-limit 1000000000000 \
+    --redis "127.0.0.1:$1" --threads "$threads" --new-id-limit 1000000000000 --submit-limit 1000000000000 \
     ${2:+--request-timeout-ms "$2"} \
     > "$dir/server.out" 2> "$dir/server.err" &
   server_pid=$!
@@ -58,45 +66,107 @@ start_server() {
   until grep -q listening "$dir/server.out" 2>/dev/null; do sleep 0.05; done
   address=$(sed -n 's/^listening on //p' "$dir/server.out")
 }
+stop_server() { kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; }
 # wrk's figures: "REQUESTS_PER_S P99_MS".
 http_load() {
-  ZELTO_BENCH_IDS=$dir/ids ZELTO_BENCH_SUBMIT_PERCENT=$submit_percent taskset -c "$load_cores" \
+  ZELTO_BENCH_IDS=$ids ZELTO_BENCH_SUBMIT_PERCENT=$submit_percent taskset -c "$load_cores" \
     wrk -t 4 -c "$connections" -d "$1" --latency -s bench/score_mix.lua "$address" > "$dir/wrk.txt"
   grep -q "Non-2xx" "$dir/wrk.txt" && { echo "the server refused requests:"; cat "$dir/wrk.txt"; exit 1; }
   awk '/^Requests\/sec:/ { rate = $2 }
        $1 == "99%" { p = $2; if (p ~ /us$/) p = p / 1000; else if (p ~ /ms$/) p = p + 0; else if (p ~ /s$/) p = p * 1000; p99 = p }
        END { printf "%.0f %.2f\n", rate, p99 }' "$dir/wrk.txt"
 }
+# zelto-score-bench's figures: "REQUESTS_PER_S P99_MS".
+redis_alone() {
+  taskset -c "$bound_cores" build-bench/zelto-score-bench "$1" "$2" "$ids" "$connections" "$seconds" \
+    "$submit_percent" | awk '{ print $2, $6 }'
+}
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status"; }
 
-declare -A server_rate server_p99 bound_rate bound_p99 mux_rate mux_p99 cluster_p99
-for players in 100000 1000000; do
-  redis-cli -p "$redis_port" flushall > /dev/null
-  build-bench/zelto-score-bench seed "$redis_port" "$secret" "$players" "$dir/ids"
-  start_server
-  read -r server_rate[$players] server_p99[$players] < <(http_load "${seconds}s")
-  kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
-  read -r bound_rate[$players] bound_p99[$players] < <(taskset -c "$load_cores" build-bench/zelto-score-bench bound \
-    "$redis_port" "$dir/ids" "$connections" "$seconds" "$submit_percent" | awk '{ print $2, $6 }')
-  read -r mux_rate[$players] mux_p99[$players] < <(taskset -c "$load_cores" build-bench/zelto-score-bench multiplexed \
-    "$redis_port" "$dir/ids" "$connections" "$seconds" "$submit_percent" | awk '{ print $2, $6 }')
-  awk -v p="$players" -v s="${server_rate[$players]}" -v sp="${server_p99[$players]}" \
-      -v b="${bound_rate[$players]}" -v bp="${bound_p99[$players]}" \
-      -v m="${mux_rate[$players]}" -v mp="${mux_p99[$players]}" \
-    'BEGIN { top = b > m ? b : m
-             printf "%8d players: server %6.0f req/s p99 %5.2f ms | Redis alone: threads %6.0f req/s p99 %5.2f ms, multiplexed %6.0f req/s p99 %5.2f ms | server/bound %.2f\n", p, s, sp, b, bp, m, mp, s / top }'
-done
-awk -v a="${server_p99[100000]}" -v b="${server_p99[1000000]}" \
-  'BEGIN { printf "server p99 at 1,000,000 players / at 100,000: %.2f\n", b / a }'
+# A Redis on a free port, on the Redis cores; its port in $started.
+start_redis() {
+  local port
+  port=$(free_port)
+  mkdir -p "$dir/node$port"
+  taskset -c "$redis_cores" redis-server --bind 127.0.0.1 --port "$port" --dir "$dir/node$port" --save "" \
+    --appendonly no --logfile "$dir/node$port/log" &
+  pids+=($!)
+  until redis-cli -p "$port" ping > /dev/null 2>&1; do sleep 0.05; done
+  started=$port
+}
+# Six nodes joined as three primaries with a replica each; the first node's port in $started.
+start_cluster() {
+  local ports=() port
+  while [ ${#ports[@]} -lt 6 ]; do
+    port=$(free_port)
+    # A node also listens on its port + 10000.
+    if [ "$port" -le 55535 ] && python3 -c "import socket; socket.socket().bind(('127.0.0.1',$port+10000))" 2>/dev/null; then
+      mkdir -p "$dir/node$port"
+      taskset -c "$redis_cores" redis-server --bind 127.0.0.1 --port "$port" --dir "$dir/node$port" --save "" \
+        --appendonly no --cluster-enabled yes --cluster-config-file nodes.conf --repl-diskless-sync-delay 0 \
+        --logfile "$dir/node$port/log" &
+      pids+=($!)
+      ports+=("$port")
+    fi
+  done
+  for port in "${ports[@]}"; do until redis-cli -p "$port" ping > /dev/null 2>&1; do sleep 0.05; done; done
+  redis-cli --cluster create $(printf '127.0.0.1:%s ' "${ports[@]}") --cluster-replicas 1 --cluster-yes > /dev/null
+  until redis-cli -p "${ports[0]}" cluster info | grep -q cluster_state:ok; do sleep 0.1; done
+  started=${ports[0]}
+}
 
-echo "== $slow_clients slow clients (one header line every 3 s), 1,000,000 players"
+# measure LABEL PORT_100000 PORT_1000000: seeds each Redis set-up (any node of a cluster) with its
+# players, then the rounds, each at both sizes.
+measure() {
+  local label=$1 round players
+  local -A port=([100000]=$2 [1000000]=$3) p99
+  echo "== $label"
+  for players in 100000 1000000; do
+    build-bench/zelto-score-bench seed "${port[$players]}" "$secret" "$players" "$dir/ids.$players"
+  done
+  for round in $(seq "$rounds"); do
+    # Which size goes first alternates, so that a disturbance that comes back with the rounds'
+    # rhythm does not always fall on the same one.
+    for players in $( (( round % 2 )) && echo 100000 1000000 || echo 1000000 100000); do
+      ids=$dir/ids.$players
+      start_server "${port[$players]}"
+      read -r rate p < <(http_load "${seconds}s")
+      stop_server
+      read -r brate bp < <(redis_alone bound "${port[$players]}")
+      read -r mrate mp < <(redis_alone multiplexed "${port[$players]}")
+      p99[$players]=$p
+      awk -v n="$players" -v r="$round" -v s="$rate" -v sp="$p" -v b="$brate" -v bp="$bp" -v m="$mrate" -v mp="$mp" \
+        'BEGIN { top = b > m ? b : m
+                 printf "round %d, %7d players: server %6.0f req/s p99 %6.2f ms | Redis alone: threads %6.0f req/s p99 %5.2f ms, multiplexed %6.0f req/s p99 %5.2f ms | server/bound %.2f\n", r, n, s, sp, b, bp, m, mp, s / top }'
+    done
+    awk -v r="$round" -v a="${p99[100000]}" -v b="${p99[1000000]}" \
+      'BEGIN { printf "round %d: server p99 at 1,000,000 players / at 100,000: %.2f\n", r, b / a }'
+  done
+}
+
+if [[ " $parts " == *" single "* ]]; then
+  start_redis; small=$started; start_redis
+  measure "One Redis on cores $redis_cores, server on $server_cores" "$small" "$started"
+fi
+if [[ " $parts " == *" cluster "* ]]; then
+  start_cluster; small=$started; start_cluster
+  measure "Redis Cluster, three primaries with a replica each, on cores $redis_cores, server on $server_cores" \
+    "$small" "$started"
+fi
+
+[[ " $parts " == *" slow "* ]] || exit 0
+echo "== $slow_clients slow clients (one header line every 3 s), 1,000,000 players, one Redis"
+start_redis
+redis_port=$started
+ids=$dir/ids.slow
+build-bench/zelto-score-bench seed "$redis_port" "$secret" 1000000 "$ids"
 # A request time-out past the run, so that the slow clients stay open throughout instead of all
 # being closed, and reopened, together every ten seconds.
 start_server "$redis_port" 60000
 rss_before=$(rss_kb)
 read -r plain_rate plain_p99 < <(http_load "${seconds}s")
 rss_idle=$(rss_kb)
-taskset -c "$slow_cores" python3 bench/score_server_slow_clients.py "${address##*:}" "$slow_clients" 3 \
+taskset -c "$load_cores" python3 bench/score_server_slow_clients.py "${address##*:}" "$slow_clients" 3 \
   $(( seconds + 6 )) > "$dir/slow.txt" &
 slow_pid=$!
 pids+=($slow_pid)
@@ -110,37 +180,3 @@ rss_after=$(rss_kb)
 awk -v r="$plain_rate" -v p="$plain_p99" -v sr="$slow_rate" -v sp="$slow_p99" \
   'BEGIN { printf "without them %6.0f req/s p99 %5.2f ms | with them %6.0f req/s p99 %5.2f ms | p99 ratio %.2f\n", r, p, sr, sp, sp / p }'
 echo "server memory (RSS): ${rss_before} kB at start, ${rss_idle} kB after the plain load, ${rss_during} kB with the slow clients, ${rss_after} kB after they closed"
-
-echo "== Redis Cluster: three primaries with a replica each, all on cores $server_cores"
-kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
-cluster_ports=()
-while [ ${#cluster_ports[@]} -lt 6 ]; do
-  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-  # A node also listens on its port + 10000.
-  if [ "$port" -le 55535 ] && python3 -c "import socket,sys; socket.socket().bind(('127.0.0.1',$port+10000))" 2>/dev/null; then
-    mkdir -p "$dir/node$port"
-    taskset -c "$server_cores" redis-server --bind 127.0.0.1 --port "$port" --dir "$dir/node$port" --save "" \
-      --appendonly no --cluster-enabled yes --cluster-config-file nodes.conf --repl-diskless-sync-delay 0 \
-      --logfile "$dir/node$port/log" &
-    pids+=($!)
-    cluster_ports+=("$port")
-  fi
-done
-for port in "${cluster_ports[@]}"; do until redis-cli -p "$port" ping > /dev/null 2>&1; do sleep 0.05; done; done
-redis-cli --cluster create $(printf '127.0.0.1:%s ' "${cluster_ports[@]}") --cluster-replicas 1 --cluster-yes > /dev/null
-until redis-cli -p "${cluster_ports[0]}" cluster info | grep -q cluster_state:ok; do sleep 0.1; done
-seed_port=${cluster_ports[0]}
-for players in 100000 1000000; do
-  for port in "${cluster_ports[@]}"; do redis-cli -p "$port" flushall > /dev/null 2>&1 || true; done
-  build-bench/zelto-score-bench seed "$seed_port" "$secret" "$players" "$dir/ids"
-  start_server "$seed_port"
-  read -r rate p99 < <(http_load "${seconds}s")
-  kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
-  read -r mrate mp99 < <(taskset -c "$load_cores" build-bench/zelto-score-bench multiplexed "$seed_port" \
-    "$dir/ids" "$connections" "$seconds" "$submit_percent" | awk '{ print $2, $6 }')
-  cluster_p99[$players]=$p99
-  awk -v p="$players" -v s="$rate" -v sp="$p99" -v m="$mrate" -v mp="$mp99" \
-    'BEGIN { printf "%8d players: server %6.0f req/s p99 %5.2f ms | Redis alone, multiplexed %6.0f req/s p99 %5.2f ms | server/bound %.2f\n", p, s, sp, m, mp, s / m }'
-done
-awk -v a="${cluster_p99[100000]}" -v b="${cluster_p99[1000000]}" \
-  'BEGIN { printf "cluster: server p99 at 1,000,000 players / at 100,000: %.2f\n", b / a }'

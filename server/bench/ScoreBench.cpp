@@ -3,8 +3,9 @@
 //     gives PLAYERS players ids signed with SECRET and a best on both boards, ids one per line
 //     (REDIS_PORT may be any node of a cluster);
 //   zelto-score-bench bound REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT
-//     sends the Redis work of the same request mix as the HTTP load, straight from C++ threads,
-//     and prints requests per second and p50/p99 latency: what the server at best can reach;
+//     sends the Redis work of the same request mix as the HTTP load, straight from C++ threads
+//     (one request at a time each, with a connection of its own to every node), and prints
+//     requests per second and p50/p99 latency: what the server at best can reach;
 //   zelto-score-bench multiplexed REDIS_PORT IDS_FILE CONNECTIONS SECONDS SUBMIT_PERCENT
 //     the same, with CONNECTIONS requests at a time over the server's own Redis client on one
 //     event loop (commands of all of them back to back on one connection a node), as the server
@@ -36,7 +37,8 @@ int Seed(int redisPort, const std::string& secret, int players, const std::strin
     RedisAccess access;
     access.port = redisPort;
     access.timeout = std::chrono::seconds(5);
-    RedisRouter redis(loop, access);
+    RedisNodeLog log;
+    RedisRouter redis(loop, access, log);
     while (!redis.Settled()) loop.run_one();
     const std::string allTime = "zelto:{alltime}";
     const std::string monthly = "zelto:{month:" + MonthOf(std::chrono::system_clock::now()).key + "}";
@@ -98,7 +100,8 @@ int Multiplexed(int redisPort, const std::string& idsFile, int connections, int 
     RedisAccess access;
     access.port = redisPort;
     access.timeout = std::chrono::seconds(5);
-    RedisRouter redis(loop, access);
+    RedisNodeLog log;
+    RedisRouter redis(loop, access, log);
     std::mt19937_64 random(1);
     std::vector<double> latencies;
     bool failed = false;
@@ -125,10 +128,15 @@ int Multiplexed(int redisPort, const std::string& idsFile, int connections, int 
     return Report(latencies, seconds);
 }
 
+// Each of CONNECTIONS threads one request at a time over its own Redis client (a connection to
+// each node), as each HTTP connection of the load waits for its answer.
 int Bound(int redisPort, const std::string& idsFile, int connections, int seconds, int submitPercent) {
     const std::vector<std::string> ids = ReadIds(idsFile);
     if (ids.empty()) return 1;
-    RedisLinks redis("127.0.0.1", redisPort, std::chrono::seconds(5));
+    RedisAccess access;
+    access.port = redisPort;
+    access.timeout = std::chrono::seconds(5);
+    RedisNodeLog log;  // shared by the threads: one line a node, as in the server
 
     std::atomic<bool> failed{false};
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(connections));
@@ -136,15 +144,19 @@ int Bound(int redisPort, const std::string& idsFile, int connections, int second
     std::vector<std::thread> threads;
     for (int t = 0; t < connections; ++t) {
         threads.emplace_back([&, t] {
-            RedisLinks::Lease link = redis.Borrow();
+            boost::asio::io_context loop(1);
+            RedisRouter redis(loop, access, log);
+            while (!redis.Settled()) loop.run_one();
             std::mt19937_64 random(static_cast<std::uint64_t>(t) + 1);
-            while (link && Clock::now() < end) {
-                const BoardsRequest request = DrawRequest(ids, random, submitPercent);
+            while (!failed && Clock::now() < end) {
                 const Clock::time_point start = Clock::now();
-                if (!ExchangeWithBoards(*link, request)) {
-                    failed = true;
-                    return;
-                }
+                bool answered = false;
+                ExchangeWithBoards(redis, DrawRequest(ids, random, submitPercent),
+                                   [&](std::optional<BoardsAnswer> answer) {
+                                       answered = true;
+                                       if (!answer) failed = true;
+                                   });
+                while (!answered) loop.run_one();
                 latencies[static_cast<std::size_t>(t)].push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             }

@@ -103,7 +103,7 @@ void HttpConnection<Stream>::Step() {
     // What follows this head is the next request, pipelined behind it: it waits its turn.
     std::memmove(input_.data(), input_.data() + reading.consumed, filled_ - reading.consumed);
     filled_ -= reading.consumed;
-    timer_.cancel();  // the answer's own time is bounded by Redis's time-out
+    CloseAt(Clock::time_point::max());  // the answer's own time is bounded by Redis's time-out
     responder_(head_, peer_, [self = this->shared_from_this()](HttpAnswer answer) {
         self->Write(answer, self->head_.keepAlive, self->head_.http10);
     });
@@ -144,9 +144,17 @@ void HttpConnection<Stream>::Drain() {
 
 template <class Stream>
 void HttpConnection<Stream>::CloseAt(Clock::time_point deadline) {
+    deadline_ = deadline;
+    // The timer wakes at the earliest deadline set since it was armed and looks again then, so
+    // moving the deadline later, as every request does three times, costs no timer operation.
+    if (armedFor_ <= deadline) return;
+    armedFor_ = deadline;
     timer_.expires_at(deadline);
     timer_.async_wait([self = this->shared_from_this()](const boost::system::error_code& error) {
-        if (error != asio::error::operation_aborted) self->Close();
+        if (error == asio::error::operation_aborted) return;  // armed again for sooner, or closed
+        self->armedFor_ = Clock::time_point::max();
+        if (Clock::now() >= self->deadline_) return self->Close();
+        self->CloseAt(self->deadline_);
     });
 }
 

@@ -46,6 +46,7 @@ private:
     void Linger();
     void Drain();
     void Close();
+    // Sets the time past which the connection is closed, whether sooner or later than before.
     void CloseAt(Clock::time_point deadline);
     boost::asio::ip::tcp::socket& Socket();
 
@@ -55,6 +56,8 @@ private:
     std::atomic<int>& open_;
     std::string peer_;
     boost::asio::steady_timer timer_;
+    Clock::time_point deadline_ = Clock::time_point::max();  // closed once it passes
+    Clock::time_point armedFor_ = Clock::time_point::max();  // when the timer wakes; max: not armed
     PageBuffer input_{kMaxHeadBytes};
     std::size_t filled_ = 0;
     std::string output_;

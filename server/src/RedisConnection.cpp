@@ -3,9 +3,8 @@
 #include <hiredis/hiredis.h>
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
-
-#include <cstdio>
 
 namespace asio = boost::asio;
 using Clock = std::chrono::steady_clock;
@@ -28,12 +27,13 @@ void AppendCommand(std::string& out, const std::vector<std::string>& command) {
 }
 
 RedisConnection::RedisConnection(asio::io_context& loop, std::string host, int port, const RedisAccess& access,
-                                 Role role)
+                                 RedisNodeLog& log, Role role)
     : loop_(loop),
       host_(std::move(host)),
       port_(port),
       address_(host_ + ":" + std::to_string(port_)),
       access_(access),
+      log_(log),
       role_(role),
       socket_(loop),
       timer_(loop),
@@ -47,13 +47,21 @@ void RedisConnection::Send(const std::vector<std::string>& command, Callback cal
     AppendCommand(outbox_, command);
     waiting_.push_back({std::move(callback), Clock::now() + access_.timeout});
     ArmTimer();
-    Flush();
+    // Written once the loop has run the handlers that are ready now, so that the commands of every
+    // request they start share one write: a send on loopback costs far more than the bytes it adds.
+    if (flushQueued_) return;
+    flushQueued_ = true;
+    asio::post(loop_, [this, generation = generation_] {
+        if (generation != generation_) return;
+        flushQueued_ = false;
+        Flush();
+    });
 }
 
 void RedisConnection::Connect() {
     state_ = State::Connecting;
     const unsigned generation = ++generation_;
-    if (role_ == Role::Boards) SendGreeting();
+    SendGreeting();
     auto resolver = std::make_shared<asio::ip::tcp::resolver>(loop_);
     resolver->async_resolve(
         host_, std::to_string(port_),
@@ -74,16 +82,17 @@ void RedisConnection::Connect() {
         });
 }
 
-// Said first on every new connection to a node that keeps boards, before whatever commands
-// queue up behind them.
+// Said first on every new connection, before whatever commands queue up behind them.
 void RedisConnection::SendGreeting() {
-    if (!access_.password.empty()) {
-        AppendCommand(outbox_, {"AUTH", access_.password});
+    const std::string& password = role_ == Role::Boards ? access_.password : access_.sentinelPassword;
+    if (!password.empty()) {
+        AppendCommand(outbox_, {"AUTH", password});
         waiting_.push_back({[this](Reply reply) {
                                 if (reply && !ErrorText(*reply).empty()) Fail("it refused the password");
                             },
                             Clock::now() + access_.timeout});
     }
+    if (role_ == Role::Sentinel) return;
     AppendCommand(outbox_, {"CONFIG", "GET", "maxmemory-policy"});
     waiting_.push_back({[this](Reply reply) {
                             // An evicting node would drop a board under memory pressure and go on
@@ -129,7 +138,7 @@ void RedisConnection::Read() {
                 Callback callback = std::move(waiting_.front().callback);
                 waiting_.pop_front();
                 if (!reachable_) {
-                    std::fprintf(stderr, "zelto-score-server: Redis at %s answers again\n", address_.c_str());
+                    log_.Usable(address_);
                     reachable_ = true;
                 }
                 callback(std::move(reply));
@@ -162,12 +171,13 @@ void RedisConnection::Fail(const std::string& reason) {
     socket_.close(ignored);
     timer_.cancel();
     timerArmed_ = false;
+    flushQueued_ = false;
     outbox_.clear();
     writing_.clear();
     redisReaderFree(reader_);
     reader_ = redisReaderCreate();
     if (reachable_) {
-        std::fprintf(stderr, "zelto-score-server: cannot use Redis at %s: %s\n", address_.c_str(), reason.c_str());
+        log_.Unusable(address_, reason);
         reachable_ = false;
     }
     // Callbacks may send again (on this connection too): take them all out first.

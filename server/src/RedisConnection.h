@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "RedisNodeLog.h"
 #include "RedisReply.h"
 #include "ServerSettings.h"
 
@@ -26,9 +27,9 @@ public:
     using Callback = std::function<void(Reply)>;
 
     enum class Role { Boards, Sentinel };
-    // A Sentinel is sent neither the password nor the eviction check: it keeps no boards.
+    // A Sentinel is sent its own password, if any, and not the eviction check: it keeps no boards.
     RedisConnection(boost::asio::io_context& loop, std::string host, int port, const RedisAccess& access,
-                    Role role = Role::Boards);
+                    RedisNodeLog& log, Role role = Role::Boards);
     ~RedisConnection();
     RedisConnection(const RedisConnection&) = delete;
     RedisConnection& operator=(const RedisConnection&) = delete;
@@ -58,6 +59,7 @@ private:
     int port_;
     std::string address_;  // "host:port", for the log
     const RedisAccess& access_;
+    RedisNodeLog& log_;
     Role role_;
     boost::asio::ip::tcp::socket socket_;
     boost::asio::steady_timer timer_;
@@ -66,10 +68,11 @@ private:
     std::string outbox_;       // commands not yet handed to the socket
     std::string writing_;      // commands the socket is writing now
     bool timerArmed_ = false;
+    bool flushQueued_ = false;  // a Flush is posted to run after the handlers that are ready now
     std::deque<Waiting> waiting_;
     std::vector<char> input_;
     redisReader* reader_;
-    bool reachable_ = true;  // as last logged
+    bool reachable_ = true;  // as last told to the log
     std::string refusal_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <hiredis/hiredis.h>
 
+#include <boost/asio/steady_timer.hpp>
+
 #include <algorithm>
 #include <charconv>
 
@@ -14,6 +16,9 @@ constexpr int kMaxRedirections = 5;
 constexpr std::chrono::milliseconds kRefreshInterval{100};
 // Asked this often anyway while requests flow: a replica that came back is counted for WAIT again.
 constexpr std::chrono::milliseconds kRoutineRefresh{1000};
+// While a slot moves, a board not yet on either shard is refused by both for a moment (TRYAGAIN):
+// sent again this often, from the start, until the Redis time-out has passed since it was first sent.
+constexpr std::chrono::milliseconds kTryAgainPause{20};
 
 struct Redirection {
     bool ask = false;
@@ -44,6 +49,7 @@ std::string_view Text(const redisReply& reply) { return {reply.str, reply.len}; 
 }  // namespace
 
 struct RedisRouter::Pending {
+    std::chrono::steady_clock::time_point sent = std::chrono::steady_clock::now();
     int slot = 0;
     std::vector<std::string> command;
     bool durable = false;
@@ -52,10 +58,10 @@ struct RedisRouter::Pending {
     Reply reply;  // the command's reply while its WAIT is still out
 };
 
-RedisRouter::RedisRouter(boost::asio::io_context& loop, const RedisAccess& access)
-    : loop_(loop), access_(access) {
+RedisRouter::RedisRouter(boost::asio::io_context& loop, const RedisAccess& access, RedisNodeLog& log)
+    : loop_(loop), access_(access), log_(log) {
     for (const HostPort& sentinel : access.sentinels)
-        sentinels_.push_back(std::make_unique<RedisConnection>(loop, sentinel.host, sentinel.port, access,
+        sentinels_.push_back(std::make_unique<RedisConnection>(loop, sentinel.host, sentinel.port, access, log,
                                                                RedisConnection::Role::Sentinel));
     // With Sentinels, nothing is sent before they have named the primary.
     slots_.assign(kClusterSlots, sentinels_.empty() ? &NodeAt(access.host, access.port) : nullptr);
@@ -66,7 +72,7 @@ RedisRouter::Node& RedisRouter::NodeAt(const std::string& host, int port) {
     const std::string address = host + ":" + std::to_string(port);
     for (const auto& node : nodes_)
         if (node->connection->address() == address) return *node;
-    nodes_.push_back(std::make_unique<Node>(new RedisConnection(loop_, host, port, access_)));
+    nodes_.push_back(std::make_unique<Node>(new RedisConnection(loop_, host, port, access_, log_)));
     return *nodes_.back();
 }
 
@@ -134,6 +140,17 @@ void RedisRouter::Finish(Node& node, const std::shared_ptr<Pending>& pending, Re
             RefreshSlots();
         }
         return SendTo(target, pending, redirection.ask);
+    }
+    if (error.starts_with("TRYAGAIN") &&
+        std::chrono::steady_clock::now() + kTryAgainPause - pending->sent < access_.timeout) {
+        auto pause = std::make_shared<boost::asio::steady_timer>(loop_, kTryAgainPause);
+        pause->async_wait([this, pause, pending](const boost::system::error_code&) {
+            pending->redirections = 0;
+            Node* node = slots_[static_cast<std::size_t>(pending->slot)];
+            if (!node) return pending->callback(nullptr);
+            SendTo(*node, pending, false);
+        });
+        return;
     }
     if (error.starts_with("CLUSTERDOWN") || error.starts_with("READONLY")) RefreshSlots();
     pending->callback(std::move(reply));

@@ -26,7 +26,8 @@ class RedisRouter {
 public:
     using Callback = RedisConnection::Callback;
 
-    RedisRouter(boost::asio::io_context& loop, const RedisAccess& access);
+    // `log` is the server's, shared by the routers of all its loops.
+    RedisRouter(boost::asio::io_context& loop, const RedisAccess& access, RedisNodeLog& log);
 
     // `key` decides the node. With `durable`, the reply counts only once the configured number
     // of replicas have the write (WAIT right behind it, on the same connection); short of that
@@ -57,6 +58,7 @@ private:
 
     boost::asio::io_context& loop_;
     const RedisAccess& access_;
+    RedisNodeLog& log_;
     std::vector<std::unique_ptr<Node>> nodes_;  // every node seen; the first is --redis
     std::vector<Node*> slots_;                  // slot → its primary, as last heard
     std::vector<std::unique_ptr<RedisConnection>> sentinels_;

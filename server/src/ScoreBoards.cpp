@@ -80,8 +80,11 @@ bool ReadReply(const redisReply& reply, Standing& standing, bool& limited) {
     return true;
 }
 
-// Both boards' answers, whichever comes first; the request's answer once both are in.
+// One request's work on both boards: their answers, whichever comes first, make the request's
+// answer once both are in.
 struct Exchange {
+    BoardsRequest request;
+    bool stores = false;
     BoardsAnswer answer;
     int outstanding = 2;
     bool failed = false;
@@ -94,43 +97,36 @@ struct Exchange {
     }
 };
 
-void RunOnBoard(RedisRouter& redis, const std::string& board, std::vector<std::string> command, bool stores,
-                std::function<void(Reply)> take) {
-    std::vector<std::string> retry = WithScriptText(command);
-    redis.Send(board, std::move(command), stores,
-               [&redis, board, stores, retry = std::move(retry), take = std::move(take)](Reply reply) mutable {
-                   if (!reply || !ScriptUnknown(*reply)) return take(std::move(reply));
-                   redis.Send(board, std::move(retry), stores, std::move(take));
+std::string BoardOf(const BoardsRequest& request, bool monthly) {
+    return monthly ? MonthlyBoard(request.month) : kAllTimeBoard;
+}
+std::vector<std::string> ScriptOn(const BoardsRequest& request, bool monthly) {
+    return RunScript(BoardOf(request, monthly), request, monthly ? request.month.expireAt : 0);
+}
+
+// The script on one board; a node that does not know it yet is sent its text, once. The command
+// is made again for that rather than kept: a copy of every request's command would be for nothing.
+void RunOnBoard(RedisRouter& redis, const std::shared_ptr<Exchange>& exchange, bool monthly) {
+    const BoardsRequest& request = exchange->request;
+    redis.Send(BoardOf(request, monthly), ScriptOn(request, monthly), exchange->stores,
+               [&redis, exchange, monthly](Reply reply) {
+                   Standing& standing = monthly ? exchange->answer.monthly : exchange->answer.allTime;
+                   if (!reply || !ScriptUnknown(*reply)) return exchange->Take(std::move(reply), standing);
+                   const BoardsRequest& again = exchange->request;
+                   redis.Send(BoardOf(again, monthly), WithScriptText(ScriptOn(again, monthly)), exchange->stores,
+                              [exchange, &standing](Reply retried) { exchange->Take(std::move(retried), standing); });
                });
 }
 }  // namespace
 
 void ExchangeWithBoards(RedisRouter& redis, const BoardsRequest& request, BoardsCallback done) {
     auto exchange = std::make_shared<Exchange>();
-    exchange->done = std::move(done);
+    exchange->request = request;
     // Asking for a standing stores nothing, so there is nothing for a replica to keep.
-    const bool stores = request.score || !request.counter.name.empty();
-    const std::string monthly = MonthlyBoard(request.month);
-    RunOnBoard(redis, monthly, RunScript(monthly, request, request.month.expireAt), stores,
-               [exchange](Reply reply) { exchange->Take(std::move(reply), exchange->answer.monthly); });
-    RunOnBoard(redis, kAllTimeBoard, RunScript(kAllTimeBoard, request, 0), stores,
-               [exchange](Reply reply) { exchange->Take(std::move(reply), exchange->answer.allTime); });
-}
-
-std::optional<BoardsAnswer> ExchangeWithBoards(RedisLink& link, const BoardsRequest& request) {
-    std::vector<std::vector<std::string>> commands{RunScript(MonthlyBoard(request.month), request, request.month.expireAt),
-                                                   RunScript(kAllTimeBoard, request, 0)};
-    std::vector<Reply> replies = link.Pipeline(commands);
-    if (replies.size() == 2 && (ScriptUnknown(*replies[0]) || ScriptUnknown(*replies[1])))
-        replies = link.Pipeline({WithScriptText(commands[0]), WithScriptText(commands[1])});
-    if (replies.size() != 2) return std::nullopt;
-    BoardsAnswer answer;
-    if (!ReadReply(*replies[0], answer.monthly, answer.limited) ||
-        !ReadReply(*replies[1], answer.allTime, answer.limited)) {
-        link.Discard();
-        return std::nullopt;
-    }
-    return answer;
+    exchange->stores = request.score || !request.counter.name.empty();
+    exchange->done = std::move(done);
+    RunOnBoard(redis, exchange, true);
+    RunOnBoard(redis, exchange, false);
 }
 
 void RemoveFromBoards(RedisRouter& redis, const std::string& playerId, std::chrono::system_clock::time_point now,

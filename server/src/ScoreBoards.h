@@ -2,13 +2,13 @@
 // The Redis work of one score request: the monthly board and the all-time board, each updated and
 // read by one script run, each sent to the node that holds its board, the two answers combined.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "RedisLinks.h"
 #include "RedisRouter.h"
 #include "UtcMonth.h"
 
@@ -44,9 +44,6 @@ extern const char* const kBoardScript;
 // nullopt when Redis could not be reached or answered something unexpected.
 using BoardsCallback = std::function<void(std::optional<BoardsAnswer>)>;
 void ExchangeWithBoards(RedisRouter& redis, const BoardsRequest& request, BoardsCallback done);
-// The same over one blocking connection to a single Redis, both boards in one pipeline (for the
-// load test's Redis-only bound).
-std::optional<BoardsAnswer> ExchangeWithBoards(RedisLink& link, const BoardsRequest& request);
 
 // Removes a player from the all-time board and from every monthly board still kept at `now`
 // (this month's and those of the months before that have not yet expired): how many boards held

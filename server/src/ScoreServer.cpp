@@ -54,8 +54,8 @@ std::string AnswerJson(const std::string& issuedId, bool allTime, const BoardsAn
 }  // namespace
 
 struct ScoreServer::Loop {
-    Loop(const RedisAccess& access, Responder respond)
-        : redis(context, access), responder(std::move(respond)) {}
+    Loop(const RedisAccess& access, RedisNodeLog& log, Responder respond)
+        : redis(context, access, log), responder(std::move(respond)) {}
 
     asio::io_context context{1};
     asio::executor_work_guard<asio::io_context::executor_type> busy = asio::make_work_guard(context);
@@ -65,13 +65,13 @@ struct ScoreServer::Loop {
 
 ScoreServer::ScoreServer(ServerSettings settings) : settings_(std::move(settings)), ids_(settings_.secrets) {
     for (int i = 0; i < settings_.threads; ++i) {
-        loops_.push_back(std::make_unique<Loop>(settings_.redis, Responder{}));
+        loops_.push_back(std::make_unique<Loop>(settings_.redis, redisLog_, Responder{}));
         Loop& loop = *loops_.back();
         loop.responder = [this, &loop](const RequestHead& head, const std::string& peer,
                                        std::function<void(HttpAnswer)> done) { Answer(loop, head, peer, std::move(done)); };
     }
-    acceptor_ = std::make_unique<tcp::acceptor>(loops_.front()->context);
-    trimTimer_ = std::make_unique<asio::steady_timer>(loops_.front()->context);
+    acceptor_ = std::make_unique<tcp::acceptor>(accepting_);
+    trimTimer_ = std::make_unique<asio::steady_timer>(accepting_);
 }
 
 ScoreServer::~ScoreServer() = default;
@@ -141,13 +141,20 @@ void ScoreServer::TrimMemoryLater() {
 void ScoreServer::Serve() {
     Accept();
     TrimMemoryLater();
+    // Accepting on a thread of its own puts what Asio keeps of every socket it has seen (a small
+    // state it reuses, never frees) in that thread's heap, apart from the connections' buffers,
+    // which the loops allocate: once a wave of connections is gone, their pages are whole and free
+    // and can be handed back, where the kept states strewn among them would hold every page.
+    std::thread accepting([this] { accepting_.run(); });
     std::vector<std::thread> others;
     for (std::size_t i = 1; i < loops_.size(); ++i) others.emplace_back([this, i] { loops_[i]->context.run(); });
     loops_.front()->context.run();
     for (std::thread& t : others) t.join();
+    accepting.join();
 }
 
 void ScoreServer::Stop() {
+    accepting_.stop();
     for (auto& loop : loops_) loop->context.stop();
 }
 

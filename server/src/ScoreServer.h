@@ -3,6 +3,7 @@
 // boards in Redis, and the answer the game reads. Each event loop serves its share of the
 // connections and has its own connections to Redis, shared by all of its requests.
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -16,6 +17,7 @@
 
 #include "HttpConnection.h"
 #include "PlayerIds.h"
+#include "RedisNodeLog.h"
 #include "ServerSettings.h"
 
 class ScoreServer {
@@ -49,9 +51,11 @@ private:
 
     ServerSettings settings_;
     PlayerIds ids_;
+    RedisNodeLog redisLog_;  // before the loops, whose connections write to it
     std::atomic<int> open_{0};  // outlives the loops: their connections leave it as they go
     std::optional<boost::asio::ssl::context> tls_;
     std::vector<std::unique_ptr<Loop>> loops_;
+    boost::asio::io_context accepting_{1};  // the acceptor and the memory check, on a thread of their own
     std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
     std::size_t nextLoop_ = 0;
     std::unique_ptr<boost::asio::steady_timer> trimTimer_;

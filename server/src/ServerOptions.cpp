@@ -49,16 +49,28 @@ void WarnIfOthersCanRead(const std::string& path, std::vector<std::string>& warn
 }
 
 // The whole file less one trailing line end: a password may hold spaces.
-bool ReadPassword(const std::string& path, std::string& password, std::string& error) {
+bool ReadPassword(const std::string& path, const char* whose, std::string& password, std::string& error) {
     std::ifstream file(path);
     if (!file) {
-        error = "cannot read the Redis password file '" + path + "'";
+        error = "cannot read the " + std::string(whose) + " password file '" + path + "'";
         return false;
     }
     std::getline(file, password, '\0');
     while (!password.empty() && (password.back() == '\n' || password.back() == '\r')) password.pop_back();
-    if (password.empty()) error = "the Redis password file '" + path + "' is empty";
+    if (password.empty()) error = "the " + std::string(whose) + " password file '" + path + "' is empty";
     return !password.empty();
+}
+
+// From its file when one is named (with a warning when others can read it), else from `variable`.
+bool TakePassword(const std::string& path, const char* variable, const char* whose, std::string& password,
+                  std::string& error, std::vector<std::string>& warnings) {
+    if (path.empty()) {
+        if (const char* fromEnvironment = std::getenv(variable)) password = fromEnvironment;
+        return true;
+    }
+    if (!ReadPassword(path, whose, password, error)) return false;
+    WarnIfOthersCanRead(path, warnings);
+    return true;
 }
 }  // namespace
 
@@ -66,6 +78,7 @@ OptionsOutcome ParseServerOptions(int argc, const char* const* argv, ServerSetti
                                   std::vector<std::string>& warnings) {
     std::string secretFile;
     std::string passwordFile;
+    std::string sentinelPasswordFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--help" || option == "-h") return OptionsOutcome::ShowHelp;
@@ -98,6 +111,8 @@ OptionsOutcome ParseServerOptions(int argc, const char* const* argv, ServerSetti
             out.redis.sentinelPrimary = value;
         } else if (option == "--redis-password-file") {
             passwordFile = value;
+        } else if (option == "--sentinel-password-file") {
+            sentinelPasswordFile = value;
         } else if (option == "--wait-replicas") {
             if (!ToInt(value, 0, 16, number)) return bad("a count in [0, 16]");
             out.redis.waitReplicas = static_cast<int>(number);
@@ -138,12 +153,10 @@ OptionsOutcome ParseServerOptions(int argc, const char* const* argv, ServerSetti
         error = "--cert and --key go together";
         return OptionsOutcome::Invalid;
     }
-    if (!passwordFile.empty()) {
-        if (!ReadPassword(passwordFile, out.redis.password, error)) return OptionsOutcome::Invalid;
-        WarnIfOthersCanRead(passwordFile, warnings);
-    } else if (const char* password = std::getenv("ZELTO_REDIS_PASSWORD")) {
-        out.redis.password = password;
-    }
+    if (!TakePassword(passwordFile, "ZELTO_REDIS_PASSWORD", "Redis", out.redis.password, error, warnings) ||
+        !TakePassword(sentinelPasswordFile, "ZELTO_SENTINEL_PASSWORD", "Sentinel", out.redis.sentinelPassword, error,
+                      warnings))
+        return OptionsOutcome::Invalid;
     bool secretsRead = false;
     if (!secretFile.empty()) {
         std::ifstream file(secretFile);
@@ -170,6 +183,8 @@ const char* ServerUsage() {
            "  --sentinel HOST:PORT      a Sentinel that names the primary, instead of --redis (repeatable)\n"
            "  --sentinel-primary NAME   the name the Sentinels know the primary by (default zelto)\n"
            "  --redis-password-file F   Redis password (without it: the ZELTO_REDIS_PASSWORD variable)\n"
+           "  --sentinel-password-file F\n"
+           "                            the Sentinels' password (without it: the ZELTO_SENTINEL_PASSWORD variable)\n"
            "  --wait-replicas N         acknowledge a stored score only once N replicas have it (default 0)\n"
            "  --cert FILE --key FILE    serve HTTPS with this certificate chain and private key\n"
            "  --secret-file FILE        id-signing secrets, whitespace-separated, newest first\n"

@@ -26,6 +26,7 @@ struct RedisAccess {
     std::vector<HostPort> sentinels;  // set: the primary is whichever they name, --redis is not used
     std::string sentinelPrimary = "zelto";
     std::string password;  // empty: no AUTH; never printed or logged
+    std::string sentinelPassword;  // the Sentinels' own (their requirepass), likewise
     // Both the connect and each answer; past it the request gets a 503 rather than waiting.
     std::chrono::milliseconds timeout{250};
     // A write is acknowledged to the player only once this many replicas have it (WAIT), so a

@@ -84,6 +84,18 @@ protected:
         acknowledged_[player] = std::max(acknowledged_[player], score);
         return player;
     }
+    // A new player's first score, sent again until it is acknowledged: the replicas may still be
+    // catching up at first, and until then WAIT finds none and nothing is acknowledged. Their id,
+    // empty when none was acknowledged within 10 s.
+    std::string FirstPlayer(std::int64_t score) {
+        const auto giveUp = Clock::now() + 10s;
+        std::string id;
+        while (id.empty() && Clock::now() < giveUp) {
+            id = Submit("", score);
+            if (id.empty()) std::this_thread::sleep_for(50ms);
+        }
+        return id;
+    }
     static std::int64_t ScoreOn(const RedisCluster& cluster, int port, const std::string& board,
                                 const std::string& id) {
         Reply score = cluster.Command(port, {"ZSCORE", board, id});
@@ -108,7 +120,9 @@ TEST_F(ClusterTest, TheServerHashesKeysAsTheClusterDoes) {
 }
 
 // A month's board whose slot is being moved to another shard: before its first score the old
-// shard sends a request on (ASK), once the move is done it says where the slot lives (MOVED).
+// shard sends a request on (ASK); a first score, which also counts the address, is refused by both
+// while the move lasts (TRYAGAIN) and goes through once it ends; then the old shard says where the
+// slot lives (MOVED).
 TEST_F(ClusterTest, FollowsABoardsSlotWhileItMovesToAnotherShard) {
     const int from = monthPrimary_;
     int to = 0;
@@ -118,8 +132,8 @@ TEST_F(ClusterTest, FollowsABoardsSlotWhileItMovesToAnotherShard) {
     const auto monthStart = now_;
     now_ = std::chrono::sys_days{std::chrono::year{2026} / 6 / 15};  // the player starts in an earlier month
     StartServer(from);
-    const std::string player = Submit("", 700);
-    ASSERT_FALSE(player.empty());
+    const std::string player = FirstPlayer(700);
+    ASSERT_FALSE(player.empty()) << "no request succeeded against the cluster";
 
     const std::string slot = std::to_string(KeySlot(monthlyBoard_));
     const auto id = [this](int port) { return std::string(cluster_.Command(port, {"CLUSTER", "MYID"})->str); };
@@ -131,7 +145,15 @@ TEST_F(ClusterTest, FollowsABoardsSlotWhileItMovesToAnotherShard) {
     EXPECT_FALSE(standing.body.contains("m"));
     EXPECT_EQ(standing.body["a"], Json::parse(R"({"r":1,"t":100})"));
 
+    Answer first;
+    std::thread sending([&] { first = Get("p=" + player + "&s=750&at"); });
+    std::this_thread::sleep_for(100ms);  // well inside the server's Redis time-out of 400 ms
     for (int port : cluster_.ports()) cluster_.Command(port, {"CLUSTER", "SETSLOT", slot, "NODE", id(to)});
+    sending.join();
+    EXPECT_EQ(first.status, 200) << "the score sent while the slot moved was not tried again";
+    EXPECT_EQ(first.body["m"], Json::parse(R"({"r":1,"t":100})"));
+    EXPECT_EQ(ScoreOn(cluster_, to, monthlyBoard_, player), 750);
+
     ASSERT_FALSE(Submit(player, 800).empty()) << "the slot's new home was not followed";
     EXPECT_EQ(ScoreOn(cluster_, to, monthlyBoard_, player), 800);
 }
@@ -144,14 +166,8 @@ TEST_F(ClusterTest, EveryAcknowledgedScoreOutlivesAKilledPrimary) {
         if (port != allTimePrimary && port != monthPrimary_) seed = port;
     StartServer(seed);
 
-    // The replicas may still be catching up at first: until then WAIT finds none and nothing is acknowledged.
-    std::vector<std::string> players;
-    const auto warmUp = Clock::now() + 10s;
-    while (players.empty() && Clock::now() < warmUp) {
-        if (std::string id = Submit("", 1000); !id.empty()) players.push_back(id);
-        else std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_FALSE(players.empty()) << "no request succeeded against the cluster";
+    std::vector<std::string> players{FirstPlayer(1000)};
+    ASSERT_FALSE(players.front().empty()) << "no request succeeded against the cluster";
     for (int i = 1; i < 30; ++i) {
         const std::string id = Submit("", 1000 + 37 * i % 500);
         ASSERT_FALSE(id.empty()) << "new player " << i;

@@ -64,6 +64,27 @@ TEST_F(HttpFrontTest, ARequestIsReadOneWayAndWhatItCarriesNeverRunsAsARequest) {
     }
 }
 
+// A client slow to read: when the server refuses a request with a body and closes, its answers
+// still wait in the server's send queue, behind those of the requests before it. Closing with the
+// body unread there resets the connection and drops that queue; the answers must go out first.
+TEST_F(HttpFrontTest, AnswersReachASlowReaderBeforeTheConnectionCloses) {
+    StartServer();
+    const std::string id = NewPlayer(10);
+    constexpr int kAhead = 60;  // some 8 kB of answers: far more than the client's window
+    std::string bytes;
+    for (int i = 0; i < kAhead; ++i) bytes += Request("p=" + id + "&at");
+    const std::string body(64 * 1024, 'x');
+    bytes += Request("p=" + id, "Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
+    RawConnection connection(server_->port(), 1);
+    ASSERT_TRUE(connection.Send(bytes));
+    std::this_thread::sleep_for(300ms);  // time for the server to answer all it can, and to close
+    const std::string received = connection.Receive(1000ms);
+    std::vector<int> expected(kAhead, 200);
+    expected.push_back(413);
+    EXPECT_EQ(Statuses(received), expected) << received.size() << " bytes received";
+    EXPECT_TRUE(connection.ClosedByServer(0ms));
+}
+
 TEST_F(HttpFrontTest, PipelinedRequestsAreAnsweredInOrder) {
     StartServer();
     const std::string second = NewPlayer(100);

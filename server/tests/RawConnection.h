@@ -8,7 +8,9 @@
 
 class RawConnection {
 public:
-    explicit RawConnection(int port);
+    // `receiveBuffer`, when given, is the socket's receive buffer in bytes, set before connecting:
+    // a small one is a client slow to take what the server sends.
+    explicit RawConnection(int port, int receiveBuffer = 0);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

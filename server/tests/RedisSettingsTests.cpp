@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "OneRequest.h"
 #include "RedisProcess.h"
 #include "ScoreServer.h"
 
@@ -51,15 +52,7 @@ TEST(RedisSettings, APasswordProtectedRedisAnswersOnlyWithThePassword) {
         ServerSettings settings = SettingsFor(redis.port());
         settings.redis.password = c.password;
         ScoreServer server(settings);
-        std::string error;
-        ASSERT_TRUE(server.Bind(error)) << error;
-        std::thread serving([&server] { server.Serve(); });
-        httplib::Client client("127.0.0.1", server.port());
-        httplib::Result result = client.Get(std::string(ScoreServer::kPath) + "?p=&s=5&at");
-        server.Stop();
-        serving.join();
-        ASSERT_TRUE(result) << c.password;
-        EXPECT_EQ(result->status, c.status) << "password '" << c.password << "'";
+        EXPECT_EQ(StatusOfOneRequest(server, "p=&s=5&at"), c.status) << "password '" << c.password << "'";
     }
 }
 
@@ -121,17 +114,37 @@ TEST_F(ServerBinary, LogsWhenRedisCannotBeReachedAndWhenItIsBack) {
     httplib::Client client("127.0.0.1", port);
     EXPECT_EQ(client.Get(std::string(ScoreServer::kPath) + "?p=&s=5")->status, 503);
 
+    // Two event loops, each with its own connection to Redis: still one line for the server.
     RedisProcess redis;  // on its own port: the server's one is given back below
     StopChild(child_.pid);
-    Start({"--listen", "127.0.0.1:0", "--redis", "127.0.0.1:" + std::to_string(redis.port())});
-    redis.Stop();
+    Start({"--listen", "127.0.0.1:0", "--redis", "127.0.0.1:" + std::to_string(redis.port()), "--threads", "2"});
     const int again = std::stoi(child_.firstLine.substr(child_.firstLine.rfind(':') + 1));
-    httplib::Client second("127.0.0.1", again);
-    EXPECT_EQ(second.Get(std::string(ScoreServer::kPath) + "?p=&s=5")->status, 503);
-    EXPECT_TRUE(Logged("cannot use Redis at 127.0.0.1:" + std::to_string(redis.port()))) << Log();
+    const auto askOnEachLoop = [again] {
+        std::vector<int> statuses;
+        for (int i = 0; i < 4; ++i) {  // a new connection each, handed to the loops in turn
+            httplib::Client client("127.0.0.1", again);
+            httplib::Result result = client.Get(std::string(ScoreServer::kPath) + "?p=&s=5");
+            statuses.push_back(result ? result->status : 0);
+        }
+        return statuses;
+    };
+    EXPECT_EQ(askOnEachLoop(), std::vector<int>(4, 200));
+    const std::string address = "Redis at 127.0.0.1:" + std::to_string(redis.port());
+    const auto times = [this](const std::string& text) {
+        std::this_thread::sleep_for(200ms);  // for a second line, if one is coming
+        const std::string log = Log();
+        int count = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+        return count;
+    };
+    redis.Stop();
+    EXPECT_EQ(askOnEachLoop(), std::vector<int>(4, 503));
+    EXPECT_TRUE(Logged("cannot use " + address)) << Log();
+    EXPECT_EQ(times("cannot use " + address), 1) << Log();
     redis.Start();
-    EXPECT_EQ(second.Get(std::string(ScoreServer::kPath) + "?p=&s=5")->status, 200);
-    EXPECT_TRUE(Logged("Redis at 127.0.0.1:" + std::to_string(redis.port()) + " answers again")) << Log();
+    EXPECT_EQ(askOnEachLoop(), std::vector<int>(4, 200));
+    EXPECT_TRUE(Logged(address + " answers again")) << Log();
+    EXPECT_EQ(times(address + " answers again"), 1) << Log();
 }
 
 TEST_F(ServerBinary, RefusesToStartOnAnEvictingRedis) {

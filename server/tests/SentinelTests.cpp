@@ -11,12 +11,23 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "OneRequest.h"
 #include "RedisProcess.h"
 #include "ScoreServer.h"
 
 namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+std::string WriteSentinelConfig(const std::string& name, int primaryPort, const std::string& extra = "") {
+    const std::string config =
+        (std::filesystem::temp_directory_path() / ("zelto-" + name + "-" + std::to_string(getpid()) + ".conf")).string();
+    std::ofstream(config) << "sentinel monitor zelto 127.0.0.1 " << primaryPort << " 1\n"
+                          << "sentinel down-after-milliseconds zelto 500\n"
+                          << "sentinel failover-timeout zelto 2000\n"
+                          << extra;
+    return config;
+}
 
 bool InStep(const RedisProcess& replica) {
     Reply info = replica.Command({"INFO", "replication"});
@@ -26,11 +37,7 @@ bool InStep(const RedisProcess& replica) {
 TEST(SentinelFailover, TheServerFollowsThePrimaryTheSentinelNames) {
     RedisProcess primary;
     RedisProcess replica({"--replicaof", "127.0.0.1", std::to_string(primary.port()), "--repl-diskless-sync-delay", "0"});
-    const std::string config =
-        (std::filesystem::temp_directory_path() / ("zelto-sentinel-" + std::to_string(getpid()) + ".conf")).string();
-    std::ofstream(config) << "sentinel monitor zelto 127.0.0.1 " << primary.port() << " 1\n"
-                          << "sentinel down-after-milliseconds zelto 500\n"
-                          << "sentinel failover-timeout zelto 2000\n";
+    const std::string config = WriteSentinelConfig("sentinel", primary.port());
     RedisProcess sentinel({"--sentinel"}, 0, config);
     for (int i = 0; i < 100 && !InStep(replica); ++i) std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(InStep(replica));
@@ -87,5 +94,30 @@ TEST(SentinelFailover, TheServerFollowsThePrimaryTheSentinelNames) {
         missing += !score || !score->str || std::stoll(score->str) < best;
     }
     EXPECT_EQ(missing, 0) << "of " << acknowledged.size() << " players' acknowledged bests";
+}
+// A Sentinel that asks for a password names the primary only to a server that gives it; the
+// primary's own password is another one.
+TEST(SentinelFailover, ASentinelWithAPasswordNamesThePrimaryOnlyWithIt) {
+    RedisProcess primary({"--requirepass", "board-password-42"});
+    const std::string config = WriteSentinelConfig("sentinel-auth", primary.port(),
+                                                   "sentinel auth-pass zelto board-password-42\n"
+                                                   "requirepass sentinel-password-7\n");
+    RedisProcess sentinel({"--sentinel"}, 0, config);
+    struct Case {
+        const char* sentinelPassword;
+        int status;
+    };
+    for (const Case& c : {Case{"sentinel-password-7", 200}, Case{"", 503}, Case{"board-password-42", 503}}) {
+        ServerSettings settings;
+        settings.port = 0;
+        settings.redis.sentinels = {{"127.0.0.1", sentinel.port()}};
+        settings.redis.password = "board-password-42";
+        settings.redis.sentinelPassword = c.sentinelPassword;
+        settings.secrets = {"test-secret-0123456789"};
+        ScoreServer server(settings);
+        EXPECT_EQ(server.CheckRedis(), "");
+        EXPECT_EQ(StatusOfOneRequest(server, "p=&s=5"), c.status) << "Sentinel password '" << c.sentinelPassword << "'";
+    }
+    std::filesystem::remove(config);
 }
 }  // namespace

@@ -25,10 +25,12 @@ protected:
     void SetUp() override {
         unsetenv("ZELTO_SCORE_SECRETS");
         unsetenv("ZELTO_REDIS_PASSWORD");
+        unsetenv("ZELTO_SENTINEL_PASSWORD");
     }
     void TearDown() override {
         unsetenv("ZELTO_SCORE_SECRETS");
         unsetenv("ZELTO_REDIS_PASSWORD");
+        unsetenv("ZELTO_SENTINEL_PASSWORD");
         std::filesystem::remove(secretFile_);
         std::filesystem::remove(passwordFile_);
     }
@@ -94,22 +96,40 @@ TEST_F(ServerOptionsTest, HelpIsAnsweredNotRefused) {
         EXPECT_EQ(Parse({"--threads", "2", help}, s, error, warnings), OptionsOutcome::ShowHelp) << help;
         EXPECT_EQ(Parse({help}, s, error, warnings), OptionsOutcome::ShowHelp) << help << " without a secret";
     }
-    EXPECT_NE(std::string(ServerUsage()).find("--redis-password-file"), std::string::npos);
+    for (const char* option : {"--redis-password-file", "--sentinel-password-file"})
+        EXPECT_NE(std::string(ServerUsage()).find(option), std::string::npos) << option;
 }
 
-TEST_F(ServerOptionsTest, ThePasswordComesFromItsFileOrTheEnvironment) {
-    setenv("ZELTO_SCORE_SECRETS", "env-secret-0123456789", 1);
-    setenv("ZELTO_REDIS_PASSWORD", "from the environment", 1);
-    ServerSettings fromEnvironment;
-    std::string error;
-    ASSERT_TRUE(Parse({}, fromEnvironment, error)) << error;
-    EXPECT_EQ(fromEnvironment.redis.password, "from the environment");
+TEST_F(ServerOptionsTest, ThePasswordsComeFromTheirFilesOrTheEnvironment) {
+    struct Case {
+        const char* option;
+        const char* variable;
+        std::string RedisAccess::*password;
+        std::string RedisAccess::*other;
+    };
+    const Case cases[] = {
+        {"--redis-password-file", "ZELTO_REDIS_PASSWORD", &RedisAccess::password, &RedisAccess::sentinelPassword},
+        {"--sentinel-password-file", "ZELTO_SENTINEL_PASSWORD", &RedisAccess::sentinelPassword, &RedisAccess::password},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        unsetenv("ZELTO_REDIS_PASSWORD");
+        unsetenv("ZELTO_SENTINEL_PASSWORD");
+        setenv("ZELTO_SCORE_SECRETS", "env-secret-0123456789", 1);
+        setenv(c.variable, "from the environment", 1);
+        ServerSettings fromEnvironment;
+        std::string error;
+        ASSERT_TRUE(Parse({}, fromEnvironment, error)) << error;
+        EXPECT_EQ(fromEnvironment.redis.*c.password, "from the environment");
+        EXPECT_EQ(fromEnvironment.redis.*c.other, "") << "each password is its own";
 
-    // The file wins; its line end is not part of the password, its spaces are.
-    const std::string file = WritePasswordFile("pass word 42\n");
-    ServerSettings fromFile;
-    ASSERT_TRUE(Parse({"--redis-password-file", file.c_str()}, fromFile, error)) << error;
-    EXPECT_EQ(fromFile.redis.password, "pass word 42");
+        // The file wins; its line end is not part of the password, its spaces are.
+        const std::string file = WritePasswordFile("pass word 42\n");
+        ServerSettings fromFile;
+        ASSERT_TRUE(Parse({c.option, file.c_str()}, fromFile, error)) << error;
+        EXPECT_EQ(fromFile.redis.*c.password, "pass word 42");
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(ServerOptionsTest, WarnsOfSecretsOthersCanRead) {
@@ -165,7 +185,8 @@ TEST_F(ServerOptionsTest, RefusesBadOptionsWithoutShowingASecret) {
         {{"--cert", "c.pem"}, "env-secret-0123456789", "--key"},
         {{"--secret", "x"}, "env-secret-0123456789", "--secret"},
         {{"--threads"}, "env-secret-0123456789", "missing value"},
-        {{"--redis-password-file", "/nonexistent/password"}, "env-secret-0123456789", "password file"},
+        {{"--redis-password-file", "/nonexistent/password"}, "env-secret-0123456789", "Redis password file"},
+        {{"--sentinel-password-file", "/nonexistent/password"}, "env-secret-0123456789", "Sentinel password file"},
         {{"--wait-replicas", "-1"}, "env-secret-0123456789", "--wait-replicas"},
         {{"--max-connections", "0"}, "env-secret-0123456789", "--max-connections"},
         {{"--sentinel", "10.0.0.9"}, "env-secret-0123456789", "--sentinel"},
