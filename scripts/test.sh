@@ -17,7 +17,7 @@ jobs=$(( $(nproc) < 4 ? 4 : $(nproc) ))
 scripts/build.sh game
 # CMake builds the Java bridge's tests only where it finds the JDK: a run without them is no pass.
 require_jni_tests() {
-  (cd "$1" && ctest -N -R '^JniBridge[.]' | grep '^Total Tests: [1-9]' >/dev/null) ||
+  (cd "$1" && ctest -N -R '^zelto_jni_tests[.]' | grep '^Total Tests: [1-9]' >/dev/null) ||
     { echo "$1: CMake found no JDK, so the Java bridge's tests are missing" >&2; exit 1; }
 }
 require_jni_tests build
