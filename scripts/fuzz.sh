@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each on its seed corpus in tests/fuzz/corpus/TARGET/.
+#   scripts/fuzz.sh --build              only builds them (scripts/test.sh, to time the build apart)
 #   scripts/fuzz.sh --ci [TARGET...]     each target for 12 s, FUZZ_CI_SECONDS to change (scripts/test.sh)
 #   scripts/fuzz.sh --long [TARGET...]   each target for 10 minutes (FUZZ_SECONDS overrides), the
 #                                        inputs it finds kept in build-fuzz/corpus/TARGET/
@@ -13,10 +14,18 @@ targets=(prefs saved_game scores server_answer host_messages script scene)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -DZELTO_FUZZ=ON -DZELTO_SANITIZE=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+# A unity build, as the other two: the engine and the game compiled a third time, by another
+# compiler, cost a CI run more than anything else it builds. The score server has no fuzz target.
+options=(-G Ninja -DCMAKE_UNITY_BUILD=ON -DZELTO_BUILD_SERVER=OFF -DZELTO_FUZZ=ON -DZELTO_SANITIZE=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1")
+# A folder configured before used another generator; start its configuration afresh.
+if [ -f build-fuzz/CMakeCache.txt ] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" build-fuzz/CMakeCache.txt; then
+  options+=(--fresh)
+fi
+CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz "${options[@]}" \
   > build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
 cmake --build build-fuzz --target fuzz_all -j "$(nproc)"
+[ "${1:-}" = --build ] && exit 0
 
 # The game logs every bad input it meets; libFuzzer still reports on its own copy of stderr.
 quiet=(-close_fd_mask=3)
@@ -76,6 +85,6 @@ case "$mode" in
     done
     [ ${#failed[@]} -eq 0 ] || { echo "findings in: ${failed[*]} (see build-fuzz/findings/)" >&2; exit 1; } ;;
   *)
-    echo "usage: scripts/fuzz.sh [--ci|--long] [TARGET...]" >&2
+    echo "usage: scripts/fuzz.sh [--build|--ci|--long] [TARGET...]" >&2
     exit 2 ;;
 esac
