@@ -35,6 +35,33 @@ stage() {
   return $status
 }
 
+# tested NAME FOLDER... -- COMMAND...: a stage of tests, which a run outside CI leaves out when
+# its inputs are byte for byte those of its last pass in this checkout: every file of the
+# repository and the executables of the build folders it tests, among the rest that
+# scripts/inputs-digest.sh names. A game file touched but not changed is compiled again to the same
+# bytes and leaves them all as they were; an edit that changes what is built does not. CI (CI=true)
+# and ZELTO_RERUN=1 run every stage.
+tested() {
+  local name=$1 folders=() inputs=""
+  shift
+  while [ "$1" != -- ]; do folders+=("$1"); shift; done
+  shift
+  local stamp="build/.passed/${name// /-}"
+  if [ "${CI:-}" != true ] && [ "${ZELTO_RERUN:-}" != 1 ]; then
+    inputs=$(scripts/inputs-digest.sh "${folders[@]}")
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then
+      printf '%-34s %7s  %s\n' "$name" - "skipped: its inputs are those of its last pass" >> "$logs/stages"
+      return 0
+    fi
+  fi
+  stage "$name" "$@"
+  # A pass counts for the inputs it started with only if nothing changed them on the way.
+  if [ -n "$inputs" ] && [ "$(scripts/inputs-digest.sh "${folders[@]}")" = "$inputs" ]; then
+    mkdir -p "${stamp%/*}"
+    echo "$inputs" > "$stamp"
+  fi
+}
+
 # Some tests mostly wait, so run a few more than the cores.
 jobs=$(( $(nproc) < 4 ? 4 : $(nproc) ))
 # CMake builds the Java bridge's tests only where it finds the JDK: a run without them is no pass.
@@ -59,17 +86,17 @@ sanitizer_tests() {
 
 # The lanes. A later stage joins one of them, or comes as a lane of its own in `lanes` below.
 normal_lane() {
-  stage "tests" run_tests build
-  stage "audio measures" audio_measures
-  stage "crash soak" python3 tools/crash_soak.py --runs 30 --binary build/zelto
+  tested "tests" build -- run_tests build
+  tested "audio measures" -- audio_measures
+  tested "crash soak" build -- python3 tools/crash_soak.py --runs 30 --binary build/zelto
 }
 sanitizer_lane() {
   stage "sanitizer build" nice scripts/build.sh sanitize
-  stage "sanitizer tests" sanitizer_tests
+  tested "sanitizer tests" build-asan -- sanitizer_tests
 }
 fuzz_lane() {
   stage "fuzz build" nice scripts/fuzz.sh --build
-  stage "fuzz targets" scripts/fuzz.sh --ci  # 12 seconds each (build-fuzz/)
+  tested "fuzz targets" build-fuzz -- scripts/fuzz.sh --ci  # 12 seconds each
 }
 lanes=(normal_lane sanitizer_lane fuzz_lane)
 
