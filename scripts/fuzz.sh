@@ -51,7 +51,7 @@ replay() {  # target
   local dir="tests/fuzz/regressions/$1"
   [ -d "$dir" ] || return 0
   build-fuzz/fuzz/fuzz_"$1" "${quiet[@]}" "$dir"/* > "$scratch/$1.replay.log" 2>&1 \
-    || { cat "$scratch/$1.replay.log"; echo "fuzz $1: a regression input fails again" >&2; return 1; }
+    || { cat "$scratch/$1.replay.log"; echo "fuzz $1: a regression input fails again"; return 1; }
 }
 
 # Each target's time in CI, the same for all: a target whose inputs are slow to try (a saved game
@@ -63,17 +63,31 @@ mode=${1:---ci}
 [ $# -gt 0 ] && targets=("$@")
 case "$mode" in
   --ci)
-    # A time budget per target and a fixed seed keep the CI time steady. Only a finding prints the
+    # A time budget per target and a fixed seed keep the CI time steady. The targets run side by
+    # side, as many at a time as there are cores (FUZZ_JOBS to change): each has a core to itself
+    # for its whole time, as it would alone, and the machine no idle one. Only a finding prints the
     # whole log.
+    ci_target() {  # target: its replay and its run, into its log; its status into its own file
+      local status=0
+      { replay "$1" && run "$1" "$scratch/$1" -max_total_time="$ci_seconds" -seed=1; } > "$scratch/$1.log" 2>&1 || status=$?
+      echo "$status" > "$scratch/$1.status"
+    }
+    fuzz_jobs=${FUZZ_JOBS:-$(nproc)}
     for target in "${targets[@]}"; do
-      replay "$target"
-      if run "$target" "$scratch/$target" -max_total_time="$ci_seconds" -seed=1 > "$scratch/$target.log" 2>&1; then
+      while [ "$(jobs -rp | wc -l)" -ge "$fuzz_jobs" ]; do wait -n; done
+      ci_target "$target" &
+    done
+    wait
+    failed=0
+    for target in "${targets[@]}"; do
+      if [ "$(cat "$scratch/$target.status")" = 0 ]; then
         grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$target.log" | sed "s/^/fuzz $target: /"
       else
         cat "$scratch/$target.log"
-        exit 1
+        failed=1
       fi
-    done ;;
+    done
+    exit $failed ;;
   --long)
     # Every target gets its time even when an earlier one found something.
     failed=()

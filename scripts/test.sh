@@ -5,9 +5,10 @@
 #
 # After the normal build the rest runs in lanes side by side, each a chain of stages that stops at
 # its first failure. Many tests mostly wait (the HTTP tests' time limits, the score server's Redis
-# processes, the fuzz targets' fixed time), so on a machine of two cores a build beside them uses
-# what they leave; the builds run niced, so that the tests' own timing stays as it would be alone.
-# Each lane's log is printed when it ends, a table of every stage's time at the end.
+# processes), so on a machine of two cores a build beside them uses what they leave; the builds run
+# niced, so that the tests' own timing stays much as it would be alone. Each lane's log is printed
+# when it ends, the fuzz targets run after the lanes, and a table of every stage's time ends the
+# output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # A JDK for the Java bridge's tests only: the game itself neither builds nor plays with it. NumPy
@@ -48,7 +49,7 @@ tested() {
   shift
   local stamp="build/.passed/${name// /-}"
   if [ "${CI:-}" != true ] && [ "${ZELTO_RERUN:-}" != 1 ]; then
-    inputs=$(scripts/inputs-digest.sh "${folders[@]}")
+    inputs=$(scripts/inputs-digest.sh "${folders[@]}") || inputs=""
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then
       printf '%-34s %7s  %s\n' "$name" - "skipped: its inputs are those of its last pass" >> "$logs/stages"
       return 0
@@ -94,11 +95,11 @@ sanitizer_lane() {
   stage "sanitizer build" nice scripts/build.sh sanitize
   tested "sanitizer tests" build-asan -- sanitizer_tests
 }
-fuzz_lane() {
+fuzz_build_lane() {
   stage "fuzz build" nice scripts/fuzz.sh --build
-  tested "fuzz targets" build-fuzz -- scripts/fuzz.sh --ci  # 12 seconds each
 }
-lanes=(normal_lane sanitizer_lane fuzz_lane)
+# A stage of the arm64 run (or any stage to come) joins a lane here, or comes as one of its own.
+lanes=(normal_lane sanitizer_lane fuzz_build_lane)
 
 summary() {
   echo "== stages"
@@ -124,6 +125,11 @@ while [ ${#lane_of[@]} -gt 0 ]; do
   cat "$logs/$lane.log"
   [ $status -eq 0 ] || failed+=("$lane")
 done
+# The fuzz targets last, side by side, one a core: a target's budget is time, so beside the
+# lanes it would get a fraction of a core and try a fraction of the inputs.
+if [[ " ${failed[*]} " != *" fuzz_build_lane "* ]]; then
+  tested "fuzz targets" build-fuzz -- scripts/fuzz.sh --ci || failed+=("fuzz targets")
+fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2
   exit 1
