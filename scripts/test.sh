@@ -51,11 +51,11 @@ tested() {
   if [ "${CI:-}" != true ] && [ "${ZELTO_RERUN:-}" != 1 ]; then
     inputs=$(scripts/inputs-digest.sh "${folders[@]}") || inputs=""
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then
-      printf '%-34s %7s  %s\n' "$name" - "skipped: its inputs are those of its last pass" >> "$logs/stages"
+      printf '%-34s %9s  %s\n' "$name" - "skipped: its inputs are those of its last pass" >> "$logs/stages"
       return 0
     fi
   fi
-  stage "$name" "$@"
+  stage "$name" "$@" || return
   # A pass counts for the inputs it started with only if nothing changed them on the way.
   if [ -n "$inputs" ] && [ "$(scripts/inputs-digest.sh "${folders[@]}")" = "$inputs" ]; then
     mkdir -p "${stamp%/*}"
