@@ -43,21 +43,25 @@ stage() {
 # bytes and leaves them all as they were; an edit that changes what is built does not. CI (CI=true)
 # and ZELTO_RERUN=1 run every stage.
 tested() {
-  local name=$1 folders=() inputs=""
+  local name=$1 folders=() inputs="" sources=""
   shift
   while [ "$1" != -- ]; do folders+=("$1"); shift; done
   shift
   local stamp="build/.passed/${name// /-}"
   if [ "${CI:-}" != true ] && [ "${ZELTO_RERUN:-}" != 1 ]; then
     inputs=$(scripts/inputs-digest.sh "${folders[@]}") || inputs=""
+    sources=$(scripts/inputs-digest.sh) || inputs=""
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then
       printf '%-34s %9s  %s\n' "$name" - "skipped: its inputs are those of its last pass" >> "$logs/stages"
       return 0
     fi
   fi
   stage "$name" "$@" || return
-  # A pass counts for the inputs it started with only if nothing changed them on the way.
-  if [ -n "$inputs" ] && [ "$(scripts/inputs-digest.sh "${folders[@]}")" = "$inputs" ]; then
+  # A pass counts only if no file of the repository changed on the way. Nothing rebuilds the
+  # folders meanwhile, but a test may add to them (the installed game's copy), so the pass is
+  # noted for the folders as they are now, which the next run starts from.
+  if [ -n "$inputs" ] && [ "$(scripts/inputs-digest.sh)" = "$sources" ]; then
+    inputs=$(scripts/inputs-digest.sh "${folders[@]}") || return 0
     mkdir -p "${stamp%/*}"
     echo "$inputs" > "$stamp"
   fi
