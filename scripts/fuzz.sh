@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each on its seed corpus in tests/fuzz/corpus/TARGET/.
+#   scripts/fuzz.sh --build              only builds them (scripts/test.sh, to time the build apart)
 #   scripts/fuzz.sh --ci [TARGET...]     each target for 12 s, FUZZ_CI_SECONDS to change (scripts/test.sh)
 #   scripts/fuzz.sh --long [TARGET...]   each target for 10 minutes (FUZZ_SECONDS overrides), the
 #                                        inputs it finds kept in build-fuzz/corpus/TARGET/
@@ -13,10 +14,18 @@ targets=(prefs saved_game scores server_answer host_messages script scene)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -DZELTO_FUZZ=ON -DZELTO_SANITIZE=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+# A unity build, as the other two: the engine and the game compiled a third time, by another
+# compiler, cost a CI run more than anything else it builds. The score server has no fuzz target.
+options=(-G Ninja -DCMAKE_UNITY_BUILD=ON -DZELTO_BUILD_SERVER=OFF -DZELTO_FUZZ=ON -DZELTO_SANITIZE=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1")
+# A folder configured before used another generator; start its configuration afresh.
+if [ -f build-fuzz/CMakeCache.txt ] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" build-fuzz/CMakeCache.txt; then
+  options+=(--fresh)
+fi
+CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz "${options[@]}" \
   > build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
 cmake --build build-fuzz --target fuzz_all -j "$(nproc)"
+[ "${1:-}" = --build ] && exit 0
 
 # The game logs every bad input it meets; libFuzzer still reports on its own copy of stderr.
 quiet=(-close_fd_mask=3)
@@ -42,7 +51,7 @@ replay() {  # target
   local dir="tests/fuzz/regressions/$1"
   [ -d "$dir" ] || return 0
   build-fuzz/fuzz/fuzz_"$1" "${quiet[@]}" "$dir"/* > "$scratch/$1.replay.log" 2>&1 \
-    || { cat "$scratch/$1.replay.log"; echo "fuzz $1: a regression input fails again" >&2; return 1; }
+    || { cat "$scratch/$1.replay.log"; echo "fuzz $1: a regression input fails again"; return 1; }
 }
 
 # Each target's time in CI, the same for all: a target whose inputs are slow to try (a saved game
@@ -54,17 +63,31 @@ mode=${1:---ci}
 [ $# -gt 0 ] && targets=("$@")
 case "$mode" in
   --ci)
-    # A time budget per target and a fixed seed keep the CI time steady. Only a finding prints the
+    # A time budget per target and a fixed seed keep the CI time steady. The targets run side by
+    # side, as many at a time as there are cores (FUZZ_JOBS to change): each has a core to itself
+    # for its whole time, as it would alone, and the machine no idle one. Only a finding prints the
     # whole log.
+    ci_target() {  # target: its replay and its run, into its log; its status into its own file
+      local status=0
+      { replay "$1" && run "$1" "$scratch/$1" -max_total_time="$ci_seconds" -seed=1; } > "$scratch/$1.log" 2>&1 || status=$?
+      echo "$status" > "$scratch/$1.status"
+    }
+    fuzz_jobs=${FUZZ_JOBS:-$(nproc)}
     for target in "${targets[@]}"; do
-      replay "$target"
-      if run "$target" "$scratch/$target" -max_total_time="$ci_seconds" -seed=1 > "$scratch/$target.log" 2>&1; then
+      while [ "$(jobs -rp | wc -l)" -ge "$fuzz_jobs" ]; do wait -n; done
+      ci_target "$target" &
+    done
+    wait
+    failed=0
+    for target in "${targets[@]}"; do
+      if [ "$(cat "$scratch/$target.status")" = 0 ]; then
         grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$target.log" | sed "s/^/fuzz $target: /"
       else
         cat "$scratch/$target.log"
-        exit 1
+        failed=1
       fi
-    done ;;
+    done
+    exit $failed ;;
   --long)
     # Every target gets its time even when an earlier one found something.
     failed=()
@@ -76,6 +99,6 @@ case "$mode" in
     done
     [ ${#failed[@]} -eq 0 ] || { echo "findings in: ${failed[*]} (see build-fuzz/findings/)" >&2; exit 1; } ;;
   *)
-    echo "usage: scripts/fuzz.sh [--ci|--long] [TARGET...]" >&2
+    echo "usage: scripts/fuzz.sh [--build|--ci|--long] [TARGET...]" >&2
     exit 2 ;;
 esac

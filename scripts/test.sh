@@ -1,35 +1,140 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the audio measures, the crash soak and the fuzz
+# targets. Exits non-zero on any failure.
+#
+# After the normal build the rest runs in lanes side by side, each a chain of stages that stops at
+# its first failure. Many tests mostly wait (the HTTP tests' time limits, the score server's Redis
+# processes), so on a machine of two cores a build beside them uses what they leave; the builds run
+# niced, so that the tests' own timing stays much as it would be alone. Each lane's log is printed
+# when it ends, the fuzz targets run after the lanes, and a table of every stage's time ends the
+# output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # A JDK for the Java bridge's tests only: the game itself neither builds nor plays with it. NumPy
-# and SciPy for the audio measures of the clips.
-scripts/install-deps.sh openjdk-17-jdk-headless python3-numpy python3-scipy
+# and SciPy for the audio measures of the clips. Clang and its runtimes for the fuzz targets,
+# installed here so that no lane installs packages beside another.
+scripts/install-deps.sh openjdk-17-jdk-headless python3-numpy python3-scipy clang-16 libclang-rt-16-dev
 
 # No display and no sound device on a build machine: SDL's dummy drivers.
 if [ "${CI:-}" = "true" ] || [ -z "${DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fi
 
-# Some tests mostly wait (time limits of the HTTP tests), so run a few more than the cores.
+logs=$(mktemp -d)
+
+# stage NAME COMMAND...: runs the command with errexit in force (in a child, so that no `||` around
+# it switches errexit off) and notes its wall time and status in the table.
+stage() {
+  local name=$1 start=${EPOCHREALTIME/./} status=0
+  shift
+  "$@" &
+  wait $! || status=$?
+  local tenths=$(( (${EPOCHREALTIME/./} - start) / 100000 ))
+  printf '%-34s %5d.%d s  %s\n' "$name" $((tenths / 10)) $((tenths % 10)) \
+    "$([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")" >> "$logs/stages"
+  return $status
+}
+
+# tested NAME FOLDER... -- COMMAND...: a stage of tests, which a run outside CI leaves out when
+# its inputs are byte for byte those of its last pass in this checkout: every file of the
+# repository and the executables of the build folders it tests, among the rest that
+# scripts/inputs-digest.sh names. A game file touched but not changed is compiled again to the same
+# bytes and leaves them all as they were; an edit that changes what is built does not. CI (CI=true)
+# and ZELTO_RERUN=1 run every stage.
+tested() {
+  local name=$1 folders=() inputs="" sources=""
+  shift
+  while [ "$1" != -- ]; do folders+=("$1"); shift; done
+  shift
+  local stamp="build/.passed/${name// /-}"
+  if [ "${CI:-}" != true ] && [ "${ZELTO_RERUN:-}" != 1 ]; then
+    inputs=$(scripts/inputs-digest.sh "${folders[@]}") || inputs=""
+    sources=$(scripts/inputs-digest.sh) || inputs=""
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then
+      printf '%-34s %9s  %s\n' "$name" - "skipped: its inputs are those of its last pass" >> "$logs/stages"
+      return 0
+    fi
+  fi
+  stage "$name" "$@" || return
+  # A pass counts only if no file of the repository changed on the way. Nothing rebuilds the
+  # folders meanwhile, but a test may add to them (the installed game's copy), so the pass is
+  # noted for the folders as they are now, which the next run starts from.
+  if [ -n "$inputs" ] && [ "$(scripts/inputs-digest.sh)" = "$sources" ]; then
+    inputs=$(scripts/inputs-digest.sh "${folders[@]}") || return 0
+    mkdir -p "${stamp%/*}"
+    echo "$inputs" > "$stamp"
+  fi
+}
+
+# Some tests mostly wait, so run a few more than the cores.
 jobs=$(( $(nproc) < 4 ? 4 : $(nproc) ))
-scripts/build.sh game
 # CMake builds the Java bridge's tests only where it finds the JDK: a run without them is no pass.
 require_jni_tests() {
-  (cd "$1" && ctest -N -R '^JniBridge[.]' | grep '^Total Tests: [1-9]' >/dev/null) ||
+  (cd "$1" && ctest -N -R '^zelto_jni_tests[.]' | grep '^Total Tests: [1-9]' >/dev/null) ||
     { echo "$1: CMake found no JDK, so the Java bridge's tests are missing" >&2; exit 1; }
 }
-require_jni_tests build
-(cd build && ctest --output-on-failure -j "$jobs")
+run_tests() {  # build folder
+  require_jni_tests "$1"
+  (cd "$1" && ctest --output-on-failure -j "$jobs")
+}
 # Every clip carries on a phone's speaker and no song drifts off zero. The tools name Debian's
 # Python on their first line, which has NumPy and SciPy.
-tools/test_measure_audio.py
-tools/measure_audio.py > /dev/null
+audio_measures() {
+  tools/test_measure_audio.py
+  tools/measure_audio.py > /dev/null
+}
+sanitizer_tests() {
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  run_tests build-asan
+}
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-scripts/build.sh sanitize
-require_jni_tests build-asan
-(cd build-asan && ctest --output-on-failure -j "$jobs")
-python3 tools/crash_soak.py --runs 30 --binary build/zelto
-scripts/fuzz.sh --ci  # the fuzz targets, 12 seconds each (build-fuzz/)
+# The lanes. A later stage joins one of them, or comes as a lane of its own in `lanes` below.
+normal_lane() {
+  tested "tests" build -- run_tests build
+  tested "audio measures" -- audio_measures
+  tested "crash soak" build -- python3 tools/crash_soak.py --runs 30 --binary build/zelto
+}
+sanitizer_lane() {
+  stage "sanitizer build" nice scripts/build.sh sanitize
+  tested "sanitizer tests" build-asan -- sanitizer_tests
+}
+fuzz_build_lane() {
+  stage "fuzz build" nice scripts/fuzz.sh --build
+}
+# A stage of the arm64 run (or any stage to come) joins a lane here, or comes as one of its own.
+lanes=(normal_lane sanitizer_lane fuzz_build_lane)
+
+summary() {
+  echo "== stages"
+  cat "$logs/stages"
+}
+trap 'summary; rm -rf "$logs"' EXIT
+
+# Every lane needs the game, the tests of the normal build and the crash soak its executable.
+stage "build" scripts/build.sh game
+
+declare -A lane_of=()
+for lane in "${lanes[@]}"; do
+  "$lane" > "$logs/$lane.log" 2>&1 &
+  lane_of[$!]=$lane
+done
+failed=()
+while [ ${#lane_of[@]} -gt 0 ]; do
+  status=0
+  wait -n -p ended "${!lane_of[@]}" || status=$?
+  lane=${lane_of[$ended]}
+  unset "lane_of[$ended]"
+  echo "== $lane: $([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")"
+  cat "$logs/$lane.log"
+  [ $status -eq 0 ] || failed+=("$lane")
+done
+# The fuzz targets last, side by side, one a core: a target's budget is time, so beside the
+# lanes it would get a fraction of a core and try a fraction of the inputs.
+if [[ " ${failed[*]} " != *" fuzz_build_lane "* ]]; then
+  tested "fuzz targets" build-fuzz -- scripts/fuzz.sh --ci || failed+=("fuzz targets")
+fi
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi
