@@ -5,6 +5,8 @@
 # byte for byte (tools/cross_trace.py).
 #   scripts/test-arm64.sh           every game and engine test, then the scripted game
 #   scripts/test-arm64.sh --quick   the scripted game and the game's rules tests only
+#   scripts/test-arm64.sh --trace   the scripted game only (what CI runs: it builds the game alone)
+#   scripts/test-arm64.sh --install installs what the others need, and nothing else
 # Installs what is missing first. Under CI (CI=true) a compiler warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +15,9 @@ mode=all
 case "${1:-}" in
   "") ;;
   --quick) mode=quick ;;
-  *) echo "usage: scripts/test-arm64.sh [--quick]" >&2; exit 2 ;;
+  --trace) mode=trace ;;
+  --install) mode=install ;;
+  *) echo "usage: scripts/test-arm64.sh [--quick|--trace|--install]" >&2; exit 2 ;;
 esac
 
 # The cross compiler, the emulator, and the arm64 libraries through multiarch. SDL_mixer's arm64
@@ -23,6 +27,7 @@ esac
 scripts/install-deps.sh g++-aarch64-linux-gnu qemu-user-static \
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-2.0-0:arm64 \
   libcurl4-openssl-dev:arm64 libgtest-dev:arm64
+[ "$mode" = install ] && exit 0
 
 # No display and no sound device on a build machine: SDL's dummy drivers. The two games of the
 # comparison run in this one environment (the device language in the trace follows the locale).
@@ -42,14 +47,27 @@ cmake --preset arm64 "${options[@]}" > build-arm64.configure.log 2>&1 ||
   { cat build-arm64.configure.log; exit 1; }
 targets=()
 [ "$mode" = quick ] && targets=(--target zelto zelto_tests)
+[ "$mode" = trace ] && targets=(--target zelto)
 cmake --build build-arm64 -j "$(nproc)" "${targets[@]}"
 
-# The rules of the game, its layout and hit testing, the saved game and the score records: what a
-# difference of processor would change in play.
-rules='^(BoardRules|LineClear|PieceCatalogue|Geometry|UiSpace|GameSceneTest|DropSweepTest|Gameplay|Random|ClearFlights|Cases/ScoreRecordAtGameOver|Scores/ScoreManagerGameOver|ScoreManagerLoad|ScoreManagerWeekOfYear|PeriodTurn|StoredDataTest|Utf16|JsonRead)[./]'
 jobs=$(( $(nproc) < 4 ? 4 : $(nproc) ))
-filter=()
-[ "$mode" = quick ] && filter=(-R "$rules")
-(cd build-arm64 && ctest --output-on-failure -j "$jobs" "${filter[@]}")
+if [ "$mode" = all ]; then
+  (cd build-arm64 && ctest --output-on-failure -j "$jobs")
+elif [ "$mode" = quick ]; then
+  # The rules of the game, its layout and hit testing, the saved game and the score records: what
+  # a difference of processor would change in play. The shards of zelto_tests run those suites
+  # only; a filter that matched no test would leave every shard empty, so that fails the run.
+  suites=(BoardRules LineClear PieceCatalogue Geometry UiSpace GameSceneTest DropSweepTest Gameplay Random
+          ClearFlights Cases/ScoreRecordAtGameOver Scores/ScoreManagerGameOver ScoreManagerLoad
+          ScoreManagerWeekOfYear PeriodTurn StoredDataTest Utf16 JsonRead)
+  filter=""
+  for suite in "${suites[@]}"; do filter+="$suite.*:$suite/*:"; done
+  filter=${filter%:}
+  emulator=$(sed -n 's/^ZELTO_QEMU_AARCH64:[A-Z]*=//p' build-arm64/CMakeCache.txt)
+  listed=$("$emulator" build-arm64/zelto_tests --gtest_list_tests --gtest_filter="$filter" | grep -c '^  ' || true)
+  [ "$listed" -gt 0 ] || { echo "the rules' filter matches no test" >&2; exit 1; }
+  echo "$listed tests of the game's rules under emulation"
+  (cd build-arm64 && GTEST_FILTER="$filter" ctest --output-on-failure -j "$jobs" -R '^zelto_tests[.]')
+fi
 
 python3 tools/cross_trace.py --reference build/zelto --candidate build-arm64/zelto-emulated

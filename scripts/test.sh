@@ -15,6 +15,12 @@ cd "$(dirname "$0")/.."
 # and SciPy for the audio measures of the clips. Clang and its runtimes for the fuzz targets,
 # installed here so that no lane installs packages beside another.
 scripts/install-deps.sh openjdk-17-jdk-headless python3-numpy python3-scipy clang-16 libclang-rt-16-dev
+# Groovy to parse the Android app's Gradle files; LLVM's C++ library, which the phone's toolchain
+# ships, for the code that takes a path of its own there.
+scripts/install-deps.sh groovy libc++-dev libc++abi-dev
+# The arm64 libraries come through multiarch, which may bring this machine's own libraries up to
+# their versions: done before any test runs, not beside them.
+scripts/test-arm64.sh --install
 
 # No display and no sound device on a build machine: SDL's dummy drivers.
 if [ "${CI:-}" = "true" ] || [ -z "${DISPLAY:-}" ]; then
@@ -102,8 +108,13 @@ sanitizer_lane() {
 fuzz_build_lane() {
   stage "fuzz build" nice scripts/fuzz.sh --build
 }
-# A stage of the arm64 run (or any stage to come) joins a lane here, or comes as one of its own.
-lanes=(normal_lane sanitizer_lane fuzz_build_lane)
+# The scripted game on the phone's processor, compared byte for byte with this machine's. Its
+# tests under emulation take longer than CI's budget leaves: scripts/test-arm64.sh runs them.
+arm64_lane() {
+  tested "arm64 scripted game" build -- nice scripts/test-arm64.sh --trace
+}
+# A stage to come joins a lane here, or comes as one of its own.
+lanes=(normal_lane sanitizer_lane fuzz_build_lane arm64_lane)
 
 summary() {
   echo "== stages"
