@@ -76,7 +76,8 @@ void CachedLayers::Draw(std::size_t index, std::span<const Quad> quads) {
 }
 
 void CachedLayers::KeepOnly(std::size_t count) {
-    if (layers_.size() > count) layers_.resize(count);
+    for (std::size_t i = count; i < layers_.size(); ++i)
+        if (layers_[i]) layers_[i]->valid = false;
 }
 
 void CachedLayers::Forget() {
@@ -124,6 +125,7 @@ bool CachedLayers::MakeRoom(Layer& layer, int width, int height) {
     layer.capacityWidth = layer.capacityHeight = 0;
     layer.target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!layer.target) return false;
+    ++texturesMade_;
     if (premultiplied_) {
         SDL_SetTextureBlendMode(layer.target, PremultipliedBlend());
     } else {

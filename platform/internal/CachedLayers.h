@@ -28,12 +28,17 @@ public:
     // Draws the frame's layer `index`, which holds `quads`: from its texture, composed anew unless
     // it holds exactly these quads on a screen of this size.
     void Draw(std::size_t index, std::span<const Quad> quads);
-    // Frees the layers from `count` on: this frame has no more.
+    // This frame has no layers from `count` on. They keep their textures, to be composed anew when
+    // a frame has them again: a layer that comes and goes (a banner; runs that part and join as
+    // the landing marks show and hide between them) would otherwise make and free a texture each
+    // time, and a GL driver gives freed target textures back slowly, if at all.
     void KeepOnly(std::size_t count);
     // Every layer is composed anew at its next draw: the renderer's targets lost their pixels.
     void Forget();
     // How many times a layer was composed, since the start.
     std::uint64_t compositions() const { return compositions_; }
+    // How many textures the layers were given, since the start.
+    std::uint64_t texturesMade() const { return texturesMade_; }
 
 private:
     struct Layer;
@@ -48,5 +53,6 @@ private:
     std::vector<std::unique_ptr<Layer>> layers_;
     std::vector<std::uint32_t> pixels_;  // a layer read back, reused
     std::uint64_t compositions_ = 0;
+    std::uint64_t texturesMade_ = 0;
     bool loggedFailure_ = false;
 };

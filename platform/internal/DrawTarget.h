@@ -35,6 +35,7 @@ public:
     void ForgetDrawn() { scene_->ForgetDrawn(); }
     // How many times a still layer was composed, since the start.
     std::uint64_t layerCompositions() const { return scene_->layerCompositions(); }
+    std::uint64_t layerTexturesMade() const { return scene_->layerTexturesMade(); }
     // How many turned pictures are kept turned.
     std::size_t turnedSprites() const { return scene_->turnedSprites(); }
     // Shows what was drawn (in a window).

@@ -42,6 +42,7 @@ public:
     }
     // How many times a cached layer was composed, since the start.
     std::uint64_t layerCompositions() const { return layers_.compositions(); }
+    std::uint64_t layerTexturesMade() const { return layers_.texturesMade(); }
     // How many turned pictures are kept turned.
     std::size_t turnedSprites() const { return sprites_.kept(); }
 

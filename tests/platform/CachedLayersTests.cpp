@@ -81,6 +81,7 @@ protected:
 
         SceneObject& mover = Make("mover", nullptr, "pictures/block.png", {1, 1, 1, 1});
         mover.rect().anchoredPosition = {120, 100};
+        mover_ = &mover;
         score_ = &mover.AddText();
         score_->SetText("7");
 
@@ -117,6 +118,7 @@ protected:
     SceneObject* disc_ = nullptr;
     SceneObject* block_ = nullptr;
     SceneObject* over_ = nullptr;
+    SceneObject* mover_ = nullptr;  // live, between the panel's layer and the one over it
     TextLabel* caption_ = nullptr;
     TextLabel* score_ = nullptr;
 };
@@ -197,6 +199,27 @@ TEST_F(CachedLayersTest, ALayerIsComposedAgainOnlyWhenSomethingInItChanged) {
     cached_->ForgetDrawn();
     EXPECT_TRUE(cached_->DrawIfChanged()) << "a window that lost its textures";
     EXPECT_EQ(cached_->layerCompositions(), composed + 1 + 3) << "every layer composed anew";
+}
+
+// Something live shown and hidden between two still runs parts and joins them (the landing marks
+// between the board and its frame): the layers it leaves unused keep their textures for the frames
+// that have them again, and a kept layer is never drawn without being composed for its new run.
+TEST_F(CachedLayersTest, LayersThatComeAndGoKeepTheirTexturesAndShowTheirNewRuns) {
+    BuildScene();
+    SceneObject& between = *mover_;
+    cached_->Draw();
+    std::uint64_t madeAfterFirstCycle = 0;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        for (bool shown : {false, true}) {
+            between.SetActive(shown);
+            RunFrames(1);
+            ASSERT_TRUE(cached_->DrawIfChanged());
+            EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth))
+                << "cycle " << cycle << (shown ? ", shown" : ", hidden");
+        }
+        if (cycle == 0) madeAfterFirstCycle = cached_->layerTexturesMade();
+    }
+    EXPECT_EQ(cached_->layerTexturesMade(), madeAfterFirstCycle) << "no texture made after the first cycle";
 }
 
 // A window made wider shows more of a still picture that reaches past its old right edge, though
