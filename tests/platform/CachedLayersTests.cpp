@@ -23,7 +23,7 @@
 #include "SettingsEngine.h"
 
 namespace {
-struct Change {
+struct LayerChange {
     const char* what;
     std::function<void()> make;
 };
@@ -136,7 +136,7 @@ TEST_F(CachedLayersTest, AFrameDrawnThroughItsLayersLooksAsTheSameFrameDrawnAfre
 TEST_F(CachedLayersTest, AnyChangeInsideALayerShowsInTheNextFrame) {
     BuildScene();
     cached_->Draw();
-    const Change changes[] = {
+    const LayerChange changes[] = {
         {"a child moved", [&] { disc_->rect().anchoredPosition = {-80, 40}; }},
         {"the layer's root turned", [&] { panel_->rect().rotation = 5; }},
         {"a child's tint", [&] { disc_->image()->color = {0.2f, 1, 0.2f, 0.7f}; }},
@@ -153,7 +153,7 @@ TEST_F(CachedLayersTest, AnyChangeInsideALayerShowsInTheNextFrame) {
         {"a layer's root made live", [&] { panel_->SetDrawCache(DrawCache::Inherit); }},
         {"and still again", [&] { panel_->SetDrawCache(DrawCache::Tree); }},
     };
-    for (const Change& c : changes) {
+    for (const LayerChange& c : changes) {
         const std::uint64_t before = cached_->layerCompositions();
         c.make();
         RunFrames(1);
@@ -177,13 +177,13 @@ TEST_F(CachedLayersTest, ALayerIsComposedAgainOnlyWhenSomethingInItChanged) {
     const std::uint64_t composed = cached_->layerCompositions();
     RunFrames(1);
     EXPECT_FALSE(cached_->DrawIfChanged()) << "a still frame";
-    const Change live[] = {
+    const LayerChange live[] = {
         {"a live label's text", [&] { score_->SetText("8"); }},
         {"a label marked live inside a still tree", [&] { liveCaption.SetText("2"); }},
         {"the child of an object marked live", [&] { liveDot.rect().anchoredPosition = {5, 5}; }},
         {"the child of an object whose own picture is still", [&] { stripe_->rect().anchoredPosition = {30, 0}; }},
     };
-    for (const Change& c : live) {
+    for (const LayerChange& c : live) {
         c.make();
         RunFrames(1);
         EXPECT_TRUE(cached_->DrawIfChanged()) << c.what;
