@@ -45,7 +45,9 @@ struct CachedLayers::Layer {
     int outputWidth = 0;  // the screen it was composed for
     int outputHeight = 0;
     bool valid = false;
-    std::vector<Quad> quads;  // what it holds
+    std::vector<Quad> quads;  // what it holds, or what the last frame drew of it quad by quad
+    bool drawnBefore = false;
+    bool changedLastFrame = false;  // the last frame drawn held other quads than the one before
 
     ~Layer() {
         if (target) SDL_DestroyTexture(target);
@@ -64,7 +66,19 @@ void CachedLayers::Draw(std::size_t index, std::span<const Quad> quads) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const bool current = layer.valid && layer.outputWidth == width && layer.outputHeight == height && SameQuads(layer.quads, quads);
+    const bool same = SameQuads(layer.quads, quads);
+    const bool current = layer.valid && layer.outputWidth == width && layer.outputHeight == height && same;
+    // A run that changes frame after frame (blocks leaving the board one by one, a banner opening)
+    // would be composed and thrown away each time: it is drawn as it is until it holds still.
+    const bool moving = !same && layer.changedLastFrame;
+    layer.changedLastFrame = !same && layer.drawnBefore;
+    layer.drawnBefore = true;
+    if (moving) {
+        layer.valid = false;
+        layer.quads.assign(quads.begin(), quads.end());
+        for (const Quad& q : quads) DrawQuad(renderer_, q);
+        return;
+    }
     if (!current && !Compose(layer, quads)) {
         // Without a texture the frame is still right, only dearer.
         for (const Quad& q : quads) DrawQuad(renderer_, q);

@@ -1,7 +1,9 @@
 #pragma once
 // The still parts of a frame kept between frames. A run of quads marked cached is composed once
 // into a render target covering the pixels it touches, and then drawn as one copy from there for
-// as long as the run holds exactly the same quads on a screen of the same size. Engine-internal.
+// as long as the run holds exactly the same quads on a screen of the same size. A run that changed
+// in the last frame drawn and changes again is drawn quad by quad until it holds still for a
+// frame. Engine-internal.
 //
 // Composing blends each quad onto the layer as onto the screen, which leaves the layer's colours
 // multiplied by its own coverage (see StraightAlpha.h). A renderer that can blend premultiplied

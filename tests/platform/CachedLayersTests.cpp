@@ -160,6 +160,7 @@ TEST_F(CachedLayersTest, AnyChangeInsideALayerShowsInTheNextFrame) {
         EXPECT_TRUE(cached_->DrawIfChanged()) << c.what;
         EXPECT_GT(cached_->layerCompositions(), before) << c.what;
         EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << c.what;
+        cached_->Draw();  // a still frame before the next change
     }
 }
 
@@ -199,6 +200,26 @@ TEST_F(CachedLayersTest, ALayerIsComposedAgainOnlyWhenSomethingInItChanged) {
     cached_->ForgetDrawn();
     EXPECT_TRUE(cached_->DrawIfChanged()) << "a window that lost its textures";
     EXPECT_EQ(cached_->layerCompositions(), composed + 1 + 3) << "every layer composed anew";
+}
+
+// A layer changing frame after frame (blocks leaving the board one by one) is drawn quad by quad
+// from its second changing frame on, each frame as it is, and composed again once it holds still.
+TEST_F(CachedLayersTest, ALayerChangingFrameAfterFrameIsDrawnAsItIsUntilItHoldsStill) {
+    BuildScene();
+    cached_->Draw();
+    const std::uint64_t composed = cached_->layerCompositions();
+    for (int frame = 1; frame <= 5; ++frame) {
+        disc_->rect().anchoredPosition = {-90.0f + 7.0f * static_cast<float>(frame), 40};
+        RunFrames(1);
+        ASSERT_TRUE(cached_->DrawIfChanged());
+        EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "frame " << frame;
+    }
+    EXPECT_EQ(cached_->layerCompositions(), composed + 1) << "composed at the first change only";
+    cached_->Draw();
+    EXPECT_EQ(cached_->layerCompositions(), composed + 2) << "composed again once still";
+    EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "still";
+    cached_->Draw();
+    EXPECT_EQ(cached_->layerCompositions(), composed + 2) << "and drawn from there";
 }
 
 // Something live shown and hidden between two still runs parts and joins them (the landing marks
