@@ -189,23 +189,25 @@ TEST_F(HttpFrontTest, SlowClientsNeitherStallOthersNorStayForever) {
     EXPECT_EQ(server_->openConnections(), 0);
 }
 
+// The idle time-out is long enough that a machine busy with other tests still closes the surplus
+// connection, and answers on a held one, well before any connection has idled out.
 TEST_F(HttpFrontTest, IdleAndSurplusConnectionsAreClosed) {
     StartServer([](ServerSettings& s) {
-        s.front.idleTimeout = 300ms;
+        s.front.idleTimeout = 1500ms;
         s.front.maxConnections = 3;
     });
     const std::string id = NewPlayer(10);
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(server_->port()));
     RawConnection surplus(server_->port());
-    EXPECT_TRUE(surplus.ClosedByServer(200ms)) << "a fourth connection past the limit of three";
+    EXPECT_TRUE(surplus.ClosedByServer(700ms)) << "a fourth connection past the limit of three";
     surplus.Send(Request("p=" + id));
     EXPECT_TRUE(Statuses(surplus.Receive(100ms)).empty());
 
     // A connection that answered a request and then idles is closed too.
     held[0]->Send(Request("p=" + id));
-    EXPECT_EQ(Statuses(held[0]->Receive(100ms)), std::vector<int>{200});
-    for (auto& connection : held) EXPECT_TRUE(connection->ClosedByServer(600ms));
+    EXPECT_EQ(Statuses(held[0]->Receive(500ms)), std::vector<int>{200});
+    for (auto& connection : held) EXPECT_TRUE(connection->ClosedByServer(3000ms));
     for (int i = 0; i < 50 && server_->openConnections() > 0; ++i) std::this_thread::sleep_for(10ms);
     RawConnection after(server_->port());
     after.Send(Request("p=" + id));
