@@ -77,11 +77,13 @@ if(GROOVY_EXECUTABLE AND Java_JAVAC_EXECUTABLE)
     set_tests_properties(AndroidGradleFilesParse PROPERTIES ENVIRONMENT "JAVA_HOME=${JAVA_HOME}")
   endif()
 endif()
+# By the interpreter's path, not its imported target: a cross build would run a target through the
+# emulator, and these checks read files, the same on any processor.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
-  add_test(NAME AndroidNamesAgree COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/android/check_android_project.py
+  add_test(NAME AndroidNamesAgree COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/android/check_android_project.py
                                           --root ${CMAKE_SOURCE_DIR})
   add_test(NAME AndroidNameCheckCatchesMismatches
-    COMMAND Python3::Interpreter -m unittest -v test_check_android_project
+    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_check_android_project
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/android)
 endif()

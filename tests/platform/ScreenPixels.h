@@ -17,9 +17,10 @@
 
 // A still layer or a kept turned sprite holds 8-bit colours multiplied by their coverage and
 // divided back once, so a soft edge may come out a few levels off what blending straight onto the
-// screen gives (3 at most over the game's pictures). Colours blended as if they were straight, a
-// pixel's shift or an edge cut off are off by tens of levels.
-inline constexpr int kTolerance = 3;
+// screen gives (3 at most over the game's pictures here, 4 on arm64, whose software renderer blends
+// through other code). Colours blended as if they were straight, a pixel's shift or an edge cut off
+// are off by tens of levels.
+inline constexpr int kTolerance = 4;
 
 using ScreenPixels = std::vector<Uint32>;
 
