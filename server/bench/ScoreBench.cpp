@@ -30,13 +30,19 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int64_t kUnlimited = 1'000'000'000'000;
 constexpr std::int64_t kTopSeededScore = 100'000;
 
+// The bench's Redis on loopback, whose clients wait up to 5 s for a reply.
+RedisAccess LoopbackRedis(int port) {
+    RedisAccess access;
+    access.port = port;
+    access.timeout = std::chrono::seconds(5);
+    return access;
+}
+
 // Through the server's own Redis client, so that a cluster is seeded too, each board on its shard.
 int Seed(int redisPort, const std::string& secret, int players, const std::string& idsFile) {
     PlayerIds ids({secret});
     boost::asio::io_context loop(1);
-    RedisAccess access;
-    access.port = redisPort;
-    access.timeout = std::chrono::seconds(5);
+    const RedisAccess access = LoopbackRedis(redisPort);
     RedisNodeLog log;
     RedisRouter redis(loop, access, log);
     while (!redis.Settled()) loop.run_one();
@@ -97,9 +103,7 @@ int Multiplexed(int redisPort, const std::string& idsFile, int connections, int 
     const std::vector<std::string> ids = ReadIds(idsFile);
     if (ids.empty()) return 1;
     boost::asio::io_context loop(1);
-    RedisAccess access;
-    access.port = redisPort;
-    access.timeout = std::chrono::seconds(5);
+    const RedisAccess access = LoopbackRedis(redisPort);
     RedisNodeLog log;
     RedisRouter redis(loop, access, log);
     std::mt19937_64 random(1);
@@ -133,9 +137,7 @@ int Multiplexed(int redisPort, const std::string& idsFile, int connections, int 
 int Bound(int redisPort, const std::string& idsFile, int connections, int seconds, int submitPercent) {
     const std::vector<std::string> ids = ReadIds(idsFile);
     if (ids.empty()) return 1;
-    RedisAccess access;
-    access.port = redisPort;
-    access.timeout = std::chrono::seconds(5);
+    const RedisAccess access = LoopbackRedis(redisPort);
     RedisNodeLog log;  // shared by the threads: one line a node, as in the server
 
     std::atomic<bool> failed{false};
