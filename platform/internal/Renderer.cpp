@@ -141,7 +141,8 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
     if (!b) {
         const Vec2 pixels{std::abs(size.x * placement.scale.x) * pixelsPerUnit_, std::abs(size.y * placement.scale.y) * pixelsPerUnit_};
         const PictureLevels::Level& level = picture.levels->ForSize(pixels.x, pixels.y);
-        AddQuad(level.texture, 0, {0, 0, level.width, level.height}, placement, low + size * 0.5f, size, color);
+        AddQuad(level.texture, 0, {0, 0, level.width, level.height}, placement, low + size * 0.5f, size, color,
+                Edges::AsPlaced, picture.levels->opaque);
         return;
     }
     // One scale for both ways, so that corners shrunk into a thin rectangle stay round.
@@ -165,7 +166,7 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
                                rows[row] - rows[row + 1]};
             if (src.w <= 0 || src.h <= 0) continue;
             const Vec2 centre{(xs[column] + xs[column + 1]) / 2, (ys[row] + ys[row + 1]) / 2};
-            AddQuad(full.texture, 0, src, placement, centre, extent, color, Edges::OnWholePixels);
+            AddQuad(full.texture, 0, src, placement, centre, extent, color, Edges::OnWholePixels, picture.levels->opaque);
         }
     }
 }
@@ -207,7 +208,7 @@ void SceneRenderer::AddText(SceneObject& object, const TextLabel& label, const P
 }
 
 void SceneRenderer::AddQuad(SDL_Texture* texture, std::uint64_t textureSerial, SDL_Rect src, const Placement& placement,
-                            Vec2 localCentre, Vec2 localSize, Color color, Edges edges) {
+                            Vec2 localCentre, Vec2 localSize, Color color, Edges edges, bool opaque) {
     float a = color.a * placement.alpha;
     if (!texture || !(a > 0)) return;
     Vec2 scale = placement.scale;
@@ -229,5 +230,5 @@ void SceneRenderer::AddQuad(SDL_Texture* texture, std::uint64_t textureSerial, S
     // UI rotation is counter-clockwise; SDL turns clockwise on screen.
     quads_.push_back({texture, textureSerial, src, dst, -static_cast<double>(placement.rotation),
                       static_cast<SDL_RendererFlip>(flip), {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(a)},
-                      placement.cached});
+                      placement.cached, opaque});
 }

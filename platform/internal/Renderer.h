@@ -40,8 +40,9 @@ public:
         layers_.Forget();
         sprites_.Forget();
     }
-    // How many times a cached layer was composed, since the start.
+    // How many times a cached layer was composed whole, and mended in part, since the start.
     std::uint64_t layerCompositions() const { return layers_.compositions(); }
+    std::uint64_t layerMends() const { return layers_.mends(); }
     std::uint64_t layerTexturesMade() const { return layers_.texturesMade(); }
     // How many turned pictures are kept turned.
     std::size_t turnedSprites() const { return sprites_.kept(); }
@@ -81,7 +82,7 @@ private:
     // own units, origin at its pivot) and `localSize` big, with the placement's scale, rotation and
     // flips.
     void AddQuad(SDL_Texture* texture, std::uint64_t textureSerial, SDL_Rect src, const Placement& placement,
-                 Vec2 localCentre, Vec2 localSize, Color color, Edges edges = Edges::AsPlaced);
+                 Vec2 localCentre, Vec2 localSize, Color color, Edges edges = Edges::AsPlaced, bool opaque = false);
     // The picture of the next image of the walk, resolved by its path only when it is not the
     // image (and path) that came at the same point of the last frame's walk.
     const Picture& PictureOf(const Image& image);
