@@ -174,10 +174,7 @@ bool CachedLayers::Compose(Layer& layer, std::span<const Quad> quads) {
 }
 
 bool CachedLayers::Mendable(const SDL_Rect& area, std::span<const Quad> quads) const {
-    // The software renderer cuts a scaled or turned copy at a clip rectangle by moving its source
-    // rectangle in whole texels, which shifts what it shows inside: there a mend would not look as
-    // the layer composed afresh.
-    if (!premultiplied_) return false;
+    if (!CanMend()) return false;
     SDL_Rect touched{};
     for (const Quad& q : quads) touched = Union(touched, PixelBounds(q));
     return static_cast<long>(area.w) * area.h * kMendShareDivisor <= static_cast<long>(touched.w) * touched.h;

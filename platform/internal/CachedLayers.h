@@ -41,6 +41,10 @@ public:
     void KeepOnly(std::size_t count);
     // Every layer is composed anew at its next draw: the renderer's targets lost their pixels.
     void Forget();
+    // Whether a layer can be mended where a small part of it changed. Not on the software renderer,
+    // which cuts a scaled or turned copy at a clip rectangle by moving its source rectangle in
+    // whole texels: what it shows inside shifts, and a mend would not look as the layer composed afresh.
+    bool CanMend() const { return premultiplied_; }
     // How many times a layer was composed whole, and mended in part, since the start.
     std::uint64_t compositions() const { return compositions_; }
     std::uint64_t mends() const { return mends_; }

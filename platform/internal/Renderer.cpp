@@ -59,18 +59,57 @@ void SceneRenderer::Render() {
     std::size_t layer = 0;
     for (std::size_t i = 0; i < quads_.size();) {
         if (!quads_[i].cached) {
-            const Quad& q = quads_[i++];
-            if (std::fmod(q.angle, 360.0) == 0 || !sprites_.Draw(q)) DrawQuad(target_, q);
+            DrawLoose(quads_[i++]);
             continue;
         }
         std::size_t end = i;
         while (end < quads_.size() && quads_[end].cached) ++end;
-        layers_.Draw(layer++, std::span<const Quad>(quads_).subspan(i, end - i));
+        if (!layers_.CanMend()) {
+            layers_.Draw(layer++, std::span<const Quad>(quads_).subspan(i, end - i));
+            i = end;
+            continue;
+        }
+        // Where layers can be mended, later still runs join this one as long as nothing live
+        // between them touches them (the score's digits over the panel they sit on): the live
+        // quads are drawn after the layer, which they lay over anyway, and a frame copies one
+        // large layer rather than several.
+        joined_.assign(quads_.begin() + static_cast<std::ptrdiff_t>(i), quads_.begin() + static_cast<std::ptrdiff_t>(end));
+        liveAfter_.clear();
+        while (end < quads_.size()) {
+            std::size_t runStart = end;
+            while (runStart < quads_.size() && !quads_[runStart].cached) ++runStart;
+            std::size_t runEnd = runStart;
+            while (runEnd < quads_.size() && quads_[runEnd].cached) ++runEnd;
+            if (runStart == quads_.size() || Touch(std::span<const Quad>(quads_).subspan(end, runStart - end), runEnd - runStart, runStart))
+                break;
+            for (std::size_t k = end; k < runStart; ++k) liveAfter_.push_back(k);
+            joined_.insert(joined_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(runStart),
+                           quads_.begin() + static_cast<std::ptrdiff_t>(runEnd));
+            end = runEnd;
+        }
+        layers_.Draw(layer++, joined_);
+        for (const std::size_t k : liveAfter_) DrawLoose(quads_[k]);
         i = end;
     }
     layers_.KeepOnly(layer);
     sprites_.EndFrame();
     drawnValid_ = true;
+}
+
+void SceneRenderer::DrawLoose(const Quad& q) {
+    if (std::fmod(q.angle, 360.0) == 0 || !sprites_.Draw(q)) DrawQuad(target_, q);
+}
+
+bool SceneRenderer::Touch(std::span<const Quad> live, std::size_t runLength, std::size_t runStart) const {
+    // The live quads waiting to be drawn after the layer, and those between it and this run.
+    for (std::size_t k = 0; k < liveAfter_.size() + live.size(); ++k) {
+        const SDL_Rect a = PixelBounds(k < liveAfter_.size() ? quads_[liveAfter_[k]] : live[k - liveAfter_.size()]);
+        for (std::size_t r = runStart; r < runStart + runLength; ++r) {
+            const SDL_Rect b = PixelBounds(quads_[r]);
+            if (SDL_HasIntersection(&a, &b)) return true;
+        }
+    }
+    return false;
 }
 
 // The same placement as SceneObject::LocalToScreen, ScreenScale and ScreenRotation give, built

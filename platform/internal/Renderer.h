@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ private:
     };
 
     void Walk(SceneObject& object, const Placement* parent);
+    // A quad drawn straight onto the screen (a turned one from its kept sprite where there is one).
+    void DrawLoose(const Quad& q);
+    // Whether any live quad waiting for the layer being joined, or any of `live`, touches a quad of
+    // the still run of `runLength` quads from `runStart` in this frame's list.
+    bool Touch(std::span<const Quad> live, std::size_t runLength, std::size_t runStart) const;
     // Adds the picture over the placement's whole rectangle: in one quad, or in nine that keep its
     // borders at one size.
     void AddPicture(const Picture& picture, const Placement& placement, Color color);
@@ -103,6 +109,8 @@ private:
     std::size_t nextPictureSlot_ = 0;
     std::vector<Quad> quads_;  // this frame's
     std::vector<Quad> drawn_;  // the last frame's drawn
+    std::vector<Quad> joined_;  // still runs drawn as one layer; reused
+    std::vector<std::size_t> liveAfter_;  // the live quads drawn after it, by their place in quads_
     bool drawnValid_ = false;
     CachedLayers layers_;
     TurnedSprites sprites_;

@@ -105,7 +105,8 @@ protected:
         caption_ = &text;
 
         SceneObject& mover = Make("mover", nullptr, "pictures/block.png", {1, 1, 1, 1});
-        mover.rect().anchoredPosition = {120, 100};
+        mover.rect().sizeDelta = {100, 300};
+        mover.rect().anchoredPosition = {120, -75};  // over the panel's lower edge and the upper layer's top
         mover_ = &mover;
         score_ = &mover.AddText();
         score_->SetText("7");
@@ -145,7 +146,7 @@ protected:
     SceneObject* disc_ = nullptr;
     SceneObject* block_ = nullptr;
     SceneObject* over_ = nullptr;
-    SceneObject* mover_ = nullptr;  // live, between the panel's layer and the one over it
+    SceneObject* mover_ = nullptr;  // live, between the panel's layer and the one over it, touching both
     TextLabel* caption_ = nullptr;
     TextLabel* score_ = nullptr;
 };
@@ -226,14 +227,16 @@ TEST_P(CachedLayersTest, ALayerIsComposedAgainOnlyWhenSomethingInItChanged) {
         EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << c.what;
     }
 
+    const std::uint64_t changed = cached_->layerCompositions() + cached_->layerMends();
     over_->image()->color = {1, 0.9f, 0.9f, 0.8f};
     RunFrames(1);
     cached_->Draw();
-    EXPECT_EQ(cached_->layerCompositions(), composed + 1) << "only the layer that changed";
+    EXPECT_EQ(cached_->layerCompositions() + cached_->layerMends(), changed + 1) << "only the layer that changed";
 
+    const std::uint64_t beforeLoss = cached_->layerCompositions();
     cached_->ForgetDrawn();
     EXPECT_TRUE(cached_->DrawIfChanged()) << "a window that lost its textures";
-    EXPECT_EQ(cached_->layerCompositions(), composed + 1 + 3) << "every layer composed anew";
+    EXPECT_EQ(cached_->layerCompositions(), beforeLoss + composed) << "every layer composed anew";
 }
 
 // A layer changing all over frame after frame (a panel turning) is drawn quad by quad from its
@@ -255,6 +258,32 @@ TEST_P(CachedLayersTest, ALayerChangingFrameAfterFrameIsDrawnAsItIsUntilItHoldsS
     EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "still";
     cached_->Draw();
     EXPECT_EQ(cached_->layerCompositions(), composed + 2) << "and drawn from there";
+}
+
+// Where layers can be mended, still runs that nothing live between them touches are drawn as one
+// layer, the live quads after it (the score's digits over the panel they sit on); a live quad that
+// does touch a later run keeps it a layer of its own, drawn over the live quad.
+TEST_P(CachedLayersTest, StillRunsNothingLiveTouchesAreDrawnAsOneLayer) {
+    BuildScene();
+    const std::uint64_t layers = GetParam() == Drawer::Gl ? 2 : 3;
+    mover_->rect().anchoredPosition = {120, 100};  // on the panel only
+    mover_->rect().sizeDelta = {100, 100};
+    EXPECT_TRUE(LookAlike(DrawnCached(), DrawnAfresh(), kWidth));
+    EXPECT_EQ(cached_->layerCompositions(), layers) << "the backdrop's, and the panel's with the upper one";
+    for (int frame = 1; frame <= 3; ++frame) {
+        mover_->rect().anchoredPosition = {120, 100.0f - 80.0f * static_cast<float>(frame)};  // and down over the upper layer
+        RunFrames(1);
+        ASSERT_TRUE(cached_->DrawIfChanged());
+        EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "frame " << frame;
+    }
+    // The backdrop's live stripe laid across under the upper layer, clear of the panel: the upper
+    // layer must still come after it, though the mover between them is back on the panel only.
+    stripe_->rect().sizeDelta = {1000, 40};
+    stripe_->rect().anchoredPosition = {0, -250};
+    mover_->rect().anchoredPosition = {120, 100};
+    RunFrames(1);
+    ASSERT_TRUE(cached_->DrawIfChanged());
+    EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "the stripe under the upper layer";
 }
 
 // A small part of a layer changing frame after frame (blocks leaving the board one by one): a GL
@@ -309,7 +338,7 @@ TEST_P(CachedLayersTest, ALayerMovingAsOneIsDrawnMovedAndComposedWhereItComesToR
     EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth));
     RunFrames(1);
     cached_->Draw();
-    EXPECT_EQ(cached_->layerCompositions(), composed + 2) << "both layers composed where they came to rest";
+    EXPECT_EQ(cached_->layerCompositions(), composed + 2) << "both layers composed where they came to rest, of " << composed;
     EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth));
 }
 
