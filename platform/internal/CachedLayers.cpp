@@ -53,9 +53,9 @@ bool Covers(std::span<const Quad> quads, const SDL_Rect& box) {
     });
 }
 
-// A layer is mended rather than composed afresh while what changed covers at most this share of it:
-// mending draws the quads under the change again, composing all of them.
-constexpr long kMendShareDivisor = 2;
+// A run drawn quad by quad is composed again once what changes frame to frame covers at most this
+// share of it: mending it then costs less than drawing all of it.
+constexpr long kSmallShareDivisor = 2;
 }  // namespace
 
 struct CachedLayers::Layer {
@@ -122,7 +122,7 @@ void CachedLayers::Draw(std::size_t index, std::span<const Quad> quads) {
     // A run that changes all over frame after frame (a banner opening) would be composed and
     // thrown away each time: it is drawn as it is until it holds still. One that changes in small
     // parts (blocks leaving the board one by one) is composed, to be mended from the next frame on.
-    if (!same && changedBefore && !cameToRest && !(area && Mendable(*area, quads))) {
+    if (!same && changedBefore && !cameToRest && !(area && SmallChange(*area, quads))) {
         layer.valid = false;
         layer.quads.assign(quads.begin(), quads.end());
         for (const Quad& q : quads) DrawQuad(renderer_, q);
@@ -173,11 +173,11 @@ bool CachedLayers::Compose(Layer& layer, std::span<const Quad> quads) {
     return true;
 }
 
-bool CachedLayers::Mendable(const SDL_Rect& area, std::span<const Quad> quads) const {
+bool CachedLayers::SmallChange(const SDL_Rect& area, std::span<const Quad> quads) const {
     if (!CanMend()) return false;
     SDL_Rect touched{};
     for (const Quad& q : quads) touched = Union(touched, PixelBounds(q));
-    return static_cast<long>(area.w) * area.h * kMendShareDivisor <= static_cast<long>(touched.w) * touched.h;
+    return static_cast<long>(area.w) * area.h * kSmallShareDivisor <= static_cast<long>(touched.w) * touched.h;
 }
 
 bool CachedLayers::Mend(Layer& layer, std::span<const Quad> quads, SDL_Rect area) {
@@ -185,7 +185,8 @@ bool CachedLayers::Mend(Layer& layer, std::span<const Quad> quads, SDL_Rect area
     SDL_Rect changed{};
     if (!SDL_IntersectRect(&area, &screen, &changed)) changed = {};
     const bool onScreen = changed.w > 0 && changed.h > 0;
-    if (onScreen && !(Inside(changed, layer.box) && Mendable(changed, quads))) return false;
+    // However much changed, mending draws no more than composing afresh would, and keeps the texture.
+    if (!CanMend() || (onScreen && !Inside(changed, layer.box))) return false;
     if (onScreen) {
         SDL_Texture* screenTarget = SDL_GetRenderTarget(renderer_);
         if (SDL_SetRenderTarget(renderer_, layer.target) != 0) return false;

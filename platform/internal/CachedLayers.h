@@ -2,10 +2,11 @@
 // The still parts of a frame kept between frames. A run of quads marked cached is composed once
 // into a render target covering the pixels it touches, and then drawn as one copy from there for
 // as long as the run holds exactly the same quads on a screen of the same size. A run that changed
-// is mended where it changed when that is a small part of it (a block laid or leaving the board),
-// drawn moved or scaled when all of it moved or scaled as one (a banner opening, a panel sliding
-// in) and composed again where it comes to rest; a run that changed in the last frame drawn and
-// changes again in any other way is drawn quad by quad until it holds still for a frame.
+// is drawn moved or scaled when all of it moved or scaled as one (a panel sliding in) and composed
+// again where it comes to rest; otherwise, where the renderer allows it, its layer is mended where
+// it changed (a block laid or leaving the board). A run that cannot be mended and changed in the
+// last frame drawn and changes again is drawn quad by quad until it holds still for a frame, or
+// until its changes are small enough to be worth composing it and mending it from then on.
 // Engine-internal.
 //
 // Composing blends each quad onto the layer as onto the screen, which leaves the layer's colours
@@ -55,9 +56,11 @@ private:
     struct Layer;
     // Composes `quads` into `layer`; false when the renderer gave no texture for it.
     bool Compose(Layer& layer, std::span<const Quad> quads);
-    // Whether a change over `area` is a small enough part of a layer holding `quads` to be mended.
-    bool Mendable(const SDL_Rect& area, std::span<const Quad> quads) const;
-    // Redraws the `area` of the screen in `layer` from `quads`, when that area is a small part of the layer.
+    // Whether a change over `area` is a small enough part of a run of `quads` drawn quad by quad
+    // for the run to be composed, and mended from the next frame on.
+    bool SmallChange(const SDL_Rect& area, std::span<const Quad> quads) const;
+    // Redraws the `area` of the screen in `layer` from `quads`; false when the renderer cannot
+    // mend or the area reaches out of the layer's place.
     bool Mend(Layer& layer, std::span<const Quad> quads, SDL_Rect area);
     bool MakeRoom(Layer& layer, int width, int height);
     // The part `rect` of the layer's target read back and divided by its coverage into its plain
