@@ -47,6 +47,12 @@ protected:
             ASSERT_NE(fresh_, nullptr) << error;
             return;
         }
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's GL driver, unloaded when SDL shuts down, leaves allocations behind that the leak
+        // checker would report with no name to tell them from ours; what the layers do on GL
+        // beyond the software renderer (mending) is plain arithmetic the normal build checks.
+        GTEST_SKIP() << "no GL driver under the address sanitizer";
+#endif
         // Every test ends with SDL shut down, this hint with it.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
