@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 openssl ca-certificates
+  libegl-mesa0 libgl1-mesa-dri  # GL with no display, for the still layers' tests
   libcpp-httplib-dev libhiredis-dev libboost-dev redis-server redis-tools wrk
   "$@"
 )

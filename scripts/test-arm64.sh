@@ -23,10 +23,11 @@ esac
 # The cross compiler, the emulator, and the arm64 libraries through multiarch. SDL_mixer's arm64
 # -dev package would bring its MIDI support's sound-server headers, which cannot be installed
 # beside this machine's: its runtime library is enough (cmake/aarch64-linux-gnu/SDL2_mixer.pc),
-# with the header of this machine's -dev package, which install-deps.sh installs.
+# with the header of this machine's -dev package, which install-deps.sh installs. Mesa's GL and
+# EGL drivers for the still layers' tests, which draw on GL with no display.
 scripts/install-deps.sh g++-aarch64-linux-gnu qemu-user-static \
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-2.0-0:arm64 \
-  libcurl4-openssl-dev:arm64 libgtest-dev:arm64
+  libcurl4-openssl-dev:arm64 libgtest-dev:arm64 libegl-mesa0:arm64 libgl1-mesa-dri:arm64
 [ "$mode" = install ] && exit 0
 
 # No display and no sound device on a build machine: SDL's dummy drivers. The two games of the

@@ -1,7 +1,10 @@
 #include "CachedLayers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "Log.h"
 #include "StraightAlpha.h"
@@ -34,6 +37,25 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_UnionRect(&a, &b, &out);
     return out;
 }
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Whether some untinted, unturned quad of a picture with no transparent texel covers all of `box`:
+// whatever is drawn over it, every pixel of the layer is then fully covered.
+bool Covers(std::span<const Quad> quads, const SDL_Rect& box) {
+    return std::any_of(quads.begin(), quads.end(), [&](const Quad& q) {
+        return q.opaque && q.color.a == 255 && std::fmod(q.angle, 360.0) == 0 && q.dst.x <= static_cast<float>(box.x) &&
+               q.dst.y <= static_cast<float>(box.y) && q.dst.x + q.dst.w >= static_cast<float>(box.x + box.w) &&
+               q.dst.y + q.dst.h >= static_cast<float>(box.y + box.h);
+    });
+}
+
+// A run drawn quad by quad is composed again once what changes frame to frame covers at most this
+// share of it: mending it then costs less than drawing all of it.
+constexpr long kSmallShareDivisor = 2;
 }  // namespace
 
 struct CachedLayers::Layer {
@@ -45,7 +67,9 @@ struct CachedLayers::Layer {
     int outputWidth = 0;  // the screen it was composed for
     int outputHeight = 0;
     bool valid = false;
+    bool opaque = false;  // covers every pixel of its box
     std::vector<Quad> quads;  // what it holds, or what the last frame drew of it quad by quad
+    std::optional<CommonMotion> shownMoved;  // how the last frame drew it moved, if it did
     bool drawnBefore = false;
     bool changedLastFrame = false;  // the last frame drawn held other quads than the one before
 
@@ -66,27 +90,50 @@ void CachedLayers::Draw(std::size_t index, std::span<const Quad> quads) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const bool sameScreen = layer.valid && layer.outputWidth == width && layer.outputHeight == height;
     const bool same = SameQuads(layer.quads, quads);
-    const bool current = layer.valid && layer.outputWidth == width && layer.outputHeight == height && same;
-    // A run that changes frame after frame (blocks leaving the board one by one, a banner opening)
-    // would be composed and thrown away each time: it is drawn as it is until it holds still.
-    const bool moving = !same && layer.changedLastFrame;
+    const bool changedBefore = layer.changedLastFrame;
     layer.changedLastFrame = !same && layer.drawnBefore;
     layer.drawnBefore = true;
-    if (moving) {
+    const std::optional<CommonMotion> shownMoved = std::exchange(layer.shownMoved, std::nullopt);
+    if (sameScreen && same) {
+        Show(layer, nullptr);
+        return;
+    }
+    bool cameToRest = false;
+    if (sameScreen) {
+        if (const std::optional<CommonMotion> motion = FindCommonMotion(layer.quads, quads); motion && !motion->still()) {
+            // Moving as one: drawn moved from what it holds until it holds still somewhere, where
+            // it is composed again, crisp.
+            cameToRest = shownMoved == motion;
+            if (!cameToRest) {
+                layer.shownMoved = motion;
+                Show(layer, &*motion);
+                return;
+            }
+        }
+    }
+    // Against what the layer holds, or what the last frame drew of it quad by quad.
+    const std::optional<SDL_Rect> area = same || cameToRest ? std::nullopt : changes_.ChangedArea(layer.quads, quads);
+    if (sameScreen && area && Mend(layer, quads, *area)) {
+        Show(layer, nullptr);
+        return;
+    }
+    // A run that changes all over frame after frame (a banner opening) would be composed and
+    // thrown away each time: it is drawn as it is until it holds still. One that changes in small
+    // parts (blocks leaving the board one by one) is composed, to be mended from the next frame on.
+    if (!same && changedBefore && !cameToRest && !(area && SmallChange(*area, quads))) {
         layer.valid = false;
         layer.quads.assign(quads.begin(), quads.end());
         for (const Quad& q : quads) DrawQuad(renderer_, q);
         return;
     }
-    if (!current && !Compose(layer, quads)) {
+    if (!Compose(layer, quads)) {
         // Without a texture the frame is still right, only dearer.
         for (const Quad& q : quads) DrawQuad(renderer_, q);
         return;
     }
-    if (layer.box.w <= 0 || layer.box.h <= 0) return;
-    const SDL_Rect src{0, 0, layer.box.w, layer.box.h};
-    SDL_RenderCopy(renderer_, premultiplied_ ? layer.target : layer.plain, &src, &layer.box);
+    Show(layer, nullptr);
 }
 
 void CachedLayers::KeepOnly(std::size_t count) {
@@ -107,6 +154,7 @@ bool CachedLayers::Compose(Layer& layer, std::span<const Quad> quads) {
     for (const Quad& q : quads) touched = Union(touched, PixelBounds(q));
     const SDL_Rect screen{0, 0, layer.outputWidth, layer.outputHeight};
     if (!SDL_IntersectRect(&touched, &screen, &layer.box)) layer.box = {};
+    layer.opaque = false;
     if (layer.box.w > 0 && layer.box.h > 0) {
         SDL_Texture* screenTarget = SDL_GetRenderTarget(renderer_);
         if (!MakeRoom(layer, layer.box.w, layer.box.h) || SDL_SetRenderTarget(renderer_, layer.target) != 0) {
@@ -117,11 +165,49 @@ bool CachedLayers::Compose(Layer& layer, std::span<const Quad> quads) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
         for (const Quad& q : quads) DrawQuad(renderer_, q, layer.box.x, layer.box.y);
-        if (!premultiplied_) Straighten(layer);
+        layer.opaque = premultiplied_ ? Covers(quads, layer.box) : Straighten(layer, {0, 0, layer.box.w, layer.box.h});
         SDL_SetRenderTarget(renderer_, screenTarget);
     }
     layer.quads.assign(quads.begin(), quads.end());
     layer.valid = true;
+    return true;
+}
+
+bool CachedLayers::SmallChange(const SDL_Rect& area, std::span<const Quad> quads) const {
+    if (!CanMend()) return false;
+    SDL_Rect touched{};
+    for (const Quad& q : quads) touched = Union(touched, PixelBounds(q));
+    return static_cast<long>(area.w) * area.h * kSmallShareDivisor <= static_cast<long>(touched.w) * touched.h;
+}
+
+bool CachedLayers::Mend(Layer& layer, std::span<const Quad> quads, SDL_Rect area) {
+    const SDL_Rect screen{0, 0, layer.outputWidth, layer.outputHeight};
+    SDL_Rect changed{};
+    if (!SDL_IntersectRect(&area, &screen, &changed)) changed = {};
+    const bool onScreen = changed.w > 0 && changed.h > 0;
+    // However much changed, mending draws no more than composing afresh would, and keeps the texture.
+    if (!CanMend() || (onScreen && !Inside(changed, layer.box))) return false;
+    if (onScreen) {
+        SDL_Texture* screenTarget = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, layer.target) != 0) return false;
+        ++mends_;
+        const SDL_Rect local{changed.x - layer.box.x, changed.y - layer.box.y, changed.w, changed.h};
+        SDL_BlendMode drawBlend;
+        SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderSetClipRect(renderer_, &local);
+        SDL_RenderFillRect(renderer_, &local);
+        for (const Quad& q : quads) {
+            const SDL_Rect bounds = PixelBounds(q);
+            if (SDL_HasIntersection(&bounds, &changed)) DrawQuad(renderer_, q, layer.box.x, layer.box.y);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+        layer.opaque = Covers(quads, layer.box);
+        SDL_SetRenderTarget(renderer_, screenTarget);
+    }
+    layer.quads.assign(quads.begin(), quads.end());
     return true;
 }
 
@@ -140,9 +226,7 @@ bool CachedLayers::MakeRoom(Layer& layer, int width, int height) {
     layer.target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!layer.target) return false;
     ++texturesMade_;
-    if (premultiplied_) {
-        SDL_SetTextureBlendMode(layer.target, PremultipliedBlend());
-    } else {
+    if (!premultiplied_) {
         layer.plain = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!layer.plain) return false;
     }
@@ -151,9 +235,26 @@ bool CachedLayers::MakeRoom(Layer& layer, int width, int height) {
     return true;
 }
 
-void CachedLayers::Straighten(Layer& layer) {
-    const SDL_Rect read{0, 0, layer.box.w, layer.box.h};
-    const bool opaque = ReadStraightened(renderer_, read, pixels_);
-    SDL_UpdateTexture(layer.plain, &read, pixels_.data(), read.w * 4);
-    SDL_SetTextureBlendMode(layer.plain, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+bool CachedLayers::Straighten(Layer& layer, const SDL_Rect& rect) {
+    const bool opaque = ReadStraightened(renderer_, rect, pixels_);
+    SDL_UpdateTexture(layer.plain, &rect, pixels_.data(), rect.w * 4);
+    return opaque;
+}
+
+void CachedLayers::Show(Layer& layer, const CommonMotion* motion) {
+    if (layer.box.w <= 0 || layer.box.h <= 0) return;
+    SDL_Texture* texture = premultiplied_ ? layer.target : layer.plain;
+    SDL_SetTextureBlendMode(texture, layer.opaque ? SDL_BLENDMODE_NONE : premultiplied_ ? PremultipliedBlend() : SDL_BLENDMODE_BLEND);
+    const SDL_Rect src{0, 0, layer.box.w, layer.box.h};
+    if (!motion) {
+        // Texel for pixel: the cheapest sampling reads the same colours.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer_, texture, &src, &layer.box);
+        return;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const SDL_FRect dst{static_cast<float>(layer.box.x) * motion->scaleX + motion->shiftX,
+                        static_cast<float>(layer.box.y) * motion->scaleY + motion->shiftY,
+                        static_cast<float>(layer.box.w) * motion->scaleX, static_cast<float>(layer.box.h) * motion->scaleY};
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }

@@ -33,8 +33,9 @@ public:
     }
     // The window lost what it showed (uncovered, its textures reset): the next frame draws.
     void ForgetDrawn() { scene_->ForgetDrawn(); }
-    // How many times a still layer was composed, since the start.
+    // How many times a still layer was composed whole, and mended in part, since the start.
     std::uint64_t layerCompositions() const { return scene_->layerCompositions(); }
+    std::uint64_t layerMends() const { return scene_->layerMends(); }
     std::uint64_t layerTexturesMade() const { return scene_->layerTexturesMade(); }
     // How many turned pictures are kept turned.
     std::size_t turnedSprites() const { return scene_->turnedSprites(); }

@@ -31,6 +31,16 @@ SDL_Surface* HalfSize(SDL_Surface* from) {
     return to;
 }
 
+// Whether every texel of an RGBA32 surface fully covers what it is drawn over.
+bool Opaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x)
+            if (row[4 * x + 3] != 255) return false;
+    }
+    return true;
+}
+
 SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (!texture) return nullptr;
@@ -60,6 +70,7 @@ PictureTextures::PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
     white_.levels[0] = {white, 1, 1};
     white_.count = 1;
+    white_.opaque = true;
 }
 
 PictureTextures::~PictureTextures() {
@@ -81,6 +92,7 @@ PictureLevels PictureTextures::Load(const std::string& path) {
     SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
+    picture.opaque = surface && Opaque(surface);
     while (surface && picture.count < PictureLevels::kMax) {
         SDL_Texture* texture = TextureOf(renderer_, surface);
         if (!texture) break;

@@ -20,6 +20,7 @@ struct PictureLevels {
     };
     std::array<Level, kMax> levels{};
     int count = 0;
+    bool opaque = false;  // every texel fully covers what is under it
 
     // The smallest copy at least `width` x `height` pixels (the picture itself when none is).
     const Level& ForSize(float width, float height) const;

@@ -18,6 +18,7 @@ struct Quad {
     SDL_RendererFlip flip;
     SDL_Color color;
     bool cached;  // drawn into a cached layer rather than straight onto the screen
+    bool opaque;  // every texel of the texture fully covers what is under it
 };
 
 bool SameQuads(std::span<const Quad> a, std::span<const Quad> b);

@@ -59,18 +59,57 @@ void SceneRenderer::Render() {
     std::size_t layer = 0;
     for (std::size_t i = 0; i < quads_.size();) {
         if (!quads_[i].cached) {
-            const Quad& q = quads_[i++];
-            if (std::fmod(q.angle, 360.0) == 0 || !sprites_.Draw(q)) DrawQuad(target_, q);
+            DrawLoose(quads_[i++]);
             continue;
         }
         std::size_t end = i;
         while (end < quads_.size() && quads_[end].cached) ++end;
-        layers_.Draw(layer++, std::span<const Quad>(quads_).subspan(i, end - i));
+        if (!layers_.CanMend()) {
+            layers_.Draw(layer++, std::span<const Quad>(quads_).subspan(i, end - i));
+            i = end;
+            continue;
+        }
+        // Where layers can be mended, later still runs join this one as long as nothing live
+        // between them touches them (the score's digits over the panel they sit on): the live
+        // quads are drawn after the layer, which they lay over anyway, and a frame copies one
+        // large layer rather than several.
+        joined_.assign(quads_.begin() + static_cast<std::ptrdiff_t>(i), quads_.begin() + static_cast<std::ptrdiff_t>(end));
+        liveAfter_.clear();
+        while (end < quads_.size()) {
+            std::size_t runStart = end;
+            while (runStart < quads_.size() && !quads_[runStart].cached) ++runStart;
+            std::size_t runEnd = runStart;
+            while (runEnd < quads_.size() && quads_[runEnd].cached) ++runEnd;
+            if (runStart == quads_.size() || Touch(std::span<const Quad>(quads_).subspan(end, runStart - end), runEnd - runStart, runStart))
+                break;
+            for (std::size_t k = end; k < runStart; ++k) liveAfter_.push_back(k);
+            joined_.insert(joined_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(runStart),
+                           quads_.begin() + static_cast<std::ptrdiff_t>(runEnd));
+            end = runEnd;
+        }
+        layers_.Draw(layer++, joined_);
+        for (const std::size_t k : liveAfter_) DrawLoose(quads_[k]);
         i = end;
     }
     layers_.KeepOnly(layer);
     sprites_.EndFrame();
     drawnValid_ = true;
+}
+
+void SceneRenderer::DrawLoose(const Quad& q) {
+    if (std::fmod(q.angle, 360.0) == 0 || !sprites_.Draw(q)) DrawQuad(target_, q);
+}
+
+bool SceneRenderer::Touch(std::span<const Quad> live, std::size_t runLength, std::size_t runStart) const {
+    // The live quads waiting to be drawn after the layer, and those between it and this run.
+    for (std::size_t k = 0; k < liveAfter_.size() + live.size(); ++k) {
+        const SDL_Rect a = PixelBounds(k < liveAfter_.size() ? quads_[liveAfter_[k]] : live[k - liveAfter_.size()]);
+        for (std::size_t r = runStart; r < runStart + runLength; ++r) {
+            const SDL_Rect b = PixelBounds(quads_[r]);
+            if (SDL_HasIntersection(&a, &b)) return true;
+        }
+    }
+    return false;
 }
 
 // The same placement as SceneObject::LocalToScreen, ScreenScale and ScreenRotation give, built
@@ -141,7 +180,8 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
     if (!b) {
         const Vec2 pixels{std::abs(size.x * placement.scale.x) * pixelsPerUnit_, std::abs(size.y * placement.scale.y) * pixelsPerUnit_};
         const PictureLevels::Level& level = picture.levels->ForSize(pixels.x, pixels.y);
-        AddQuad(level.texture, 0, {0, 0, level.width, level.height}, placement, low + size * 0.5f, size, color);
+        AddQuad(level.texture, 0, {0, 0, level.width, level.height}, placement, low + size * 0.5f, size, color,
+                Edges::AsPlaced, picture.levels->opaque);
         return;
     }
     // One scale for both ways, so that corners shrunk into a thin rectangle stay round.
@@ -165,7 +205,7 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
                                rows[row] - rows[row + 1]};
             if (src.w <= 0 || src.h <= 0) continue;
             const Vec2 centre{(xs[column] + xs[column + 1]) / 2, (ys[row] + ys[row + 1]) / 2};
-            AddQuad(full.texture, 0, src, placement, centre, extent, color, Edges::OnWholePixels);
+            AddQuad(full.texture, 0, src, placement, centre, extent, color, Edges::OnWholePixels, picture.levels->opaque);
         }
     }
 }
@@ -207,7 +247,7 @@ void SceneRenderer::AddText(SceneObject& object, const TextLabel& label, const P
 }
 
 void SceneRenderer::AddQuad(SDL_Texture* texture, std::uint64_t textureSerial, SDL_Rect src, const Placement& placement,
-                            Vec2 localCentre, Vec2 localSize, Color color, Edges edges) {
+                            Vec2 localCentre, Vec2 localSize, Color color, Edges edges, bool opaque) {
     float a = color.a * placement.alpha;
     if (!texture || !(a > 0)) return;
     Vec2 scale = placement.scale;
@@ -229,5 +269,5 @@ void SceneRenderer::AddQuad(SDL_Texture* texture, std::uint64_t textureSerial, S
     // UI rotation is counter-clockwise; SDL turns clockwise on screen.
     quads_.push_back({texture, textureSerial, src, dst, -static_cast<double>(placement.rotation),
                       static_cast<SDL_RendererFlip>(flip), {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(a)},
-                      placement.cached});
+                      placement.cached, opaque});
 }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,9 @@ public:
         layers_.Forget();
         sprites_.Forget();
     }
-    // How many times a cached layer was composed, since the start.
+    // How many times a cached layer was composed whole, and mended in part, since the start.
     std::uint64_t layerCompositions() const { return layers_.compositions(); }
+    std::uint64_t layerMends() const { return layers_.mends(); }
     std::uint64_t layerTexturesMade() const { return layers_.texturesMade(); }
     // How many turned pictures are kept turned.
     std::size_t turnedSprites() const { return sprites_.kept(); }
@@ -70,6 +72,11 @@ private:
     };
 
     void Walk(SceneObject& object, const Placement* parent);
+    // A quad drawn straight onto the screen (a turned one from its kept sprite where there is one).
+    void DrawLoose(const Quad& q);
+    // Whether any live quad waiting for the layer being joined, or any of `live`, touches a quad of
+    // the still run of `runLength` quads from `runStart` in this frame's list.
+    bool Touch(std::span<const Quad> live, std::size_t runLength, std::size_t runStart) const;
     // Adds the picture over the placement's whole rectangle: in one quad, or in nine that keep its
     // borders at one size.
     void AddPicture(const Picture& picture, const Placement& placement, Color color);
@@ -81,7 +88,7 @@ private:
     // own units, origin at its pivot) and `localSize` big, with the placement's scale, rotation and
     // flips.
     void AddQuad(SDL_Texture* texture, std::uint64_t textureSerial, SDL_Rect src, const Placement& placement,
-                 Vec2 localCentre, Vec2 localSize, Color color, Edges edges = Edges::AsPlaced);
+                 Vec2 localCentre, Vec2 localSize, Color color, Edges edges = Edges::AsPlaced, bool opaque = false);
     // The picture of the next image of the walk, resolved by its path only when it is not the
     // image (and path) that came at the same point of the last frame's walk.
     const Picture& PictureOf(const Image& image);
@@ -102,6 +109,8 @@ private:
     std::size_t nextPictureSlot_ = 0;
     std::vector<Quad> quads_;  // this frame's
     std::vector<Quad> drawn_;  // the last frame's drawn
+    std::vector<Quad> joined_;  // still runs drawn as one layer; reused
+    std::vector<std::size_t> liveAfter_;  // the live quads drawn after it, by their place in quads_
     bool drawnValid_ = false;
     CachedLayers layers_;
     TurnedSprites sprites_;

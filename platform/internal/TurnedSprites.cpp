@@ -79,7 +79,7 @@ bool TurnedSprites::Draw(const Quad& q) {
 const TurnedSprites::Sprite* TurnedSprites::Make(const Shape& shape, int step, double angle) {
     // The quad turned about its rectangle set at the origin: where its pixels fall around it.
     Quad alone{shape.texture, shape.textureSerial, shape.src, {0, 0, shape.width, shape.height}, angle, shape.flip,
-               {255, 255, 255, 255}, false};
+               {255, 255, 255, 255}, false, false};
     // Two pixels of room on each side: the turned surface is rounded outwards once more.
     const SDL_Rect bounds = PixelBounds(alone);
     const SDL_Rect place{bounds.x - 2, bounds.y - 2, bounds.w + 4, bounds.h + 4};

@@ -1,6 +1,7 @@
-// Still subtrees drawn through cached layers on the software renderer: a frame drawn through the
-// layers looks as the same frame drawn afresh, whatever changed in a layer since it was composed,
-// and a layer is composed again only when something in it changed.
+// Still subtrees drawn through cached layers, on the software renderer and on a GL one (Mesa's, on
+// SDL's offscreen video driver, which needs no display): a frame drawn through the layers looks as
+// the same frame drawn afresh, whatever changed in a layer since it was composed, and a layer is
+// composed again only when something in it changed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -28,19 +29,49 @@ struct LayerChange {
     std::function<void()> make;
 };
 
-class CachedLayersTest : public GamePicturesTest {
+enum class Drawer { Software, Gl };
+
+std::string DrawerName(const ::testing::TestParamInfo<Drawer>& info) {
+    return info.param == Drawer::Software ? "Software" : "Gl";
+}
+
+class CachedLayersTest : public GamePicturesTest, public ::testing::WithParamInterface<Drawer> {
 protected:
     void SetUp() override {
         GamePicturesTest::SetUp();
-        std::string error;
-        cached_ = DrawTarget::Offscreen(kWidth, kHeight, error);
-        ASSERT_NE(cached_, nullptr) << error;
-        fresh_ = DrawTarget::Offscreen(kWidth, kHeight, error);
-        ASSERT_NE(fresh_, nullptr) << error;
+        if (GetParam() == Drawer::Software) {
+            std::string error;
+            cached_ = DrawTarget::Offscreen(kWidth, kHeight, error);
+            ASSERT_NE(cached_, nullptr) << error;
+            fresh_ = DrawTarget::Offscreen(kWidth, kHeight, error);
+            ASSERT_NE(fresh_, nullptr) << error;
+            return;
+        }
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's GL driver, unloaded when SDL shuts down, leaves allocations behind that the leak
+        // checker would report with no name to tell them from ours; what the layers do on GL
+        // beyond the software renderer (mending) is plain arithmetic the normal build checks.
+        GTEST_SKIP() << "no GL driver under the address sanitizer";
+#endif
+        // Every test ends with SDL shut down, this hint with it.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        for (auto [window, target] : {std::pair{&cachedWindow_, &cached_}, std::pair{&freshWindow_, &fresh_}}) {
+            *window = SDL_CreateWindow("layers", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            ASSERT_NE(*window, nullptr) << SDL_GetError();
+            std::string error;
+            *target = DrawTarget::ForWindow(*window, error);
+            ASSERT_NE(*target, nullptr) << error << " (scripts/test.sh installs Mesa's GL and EGL drivers)";
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo((*target)->renderer(), &info);
+            ASSERT_NE(std::string(info.name), "software") << "no GL renderer on the offscreen video driver";
+        }
     }
     void TearDown() override {
         cached_.reset();
         fresh_.reset();
+        for (SDL_Window* window : {cachedWindow_, freshWindow_})
+            if (window) SDL_DestroyWindow(window);
         GamePicturesTest::TearDown();
     }
 
@@ -80,7 +111,8 @@ protected:
         caption_ = &text;
 
         SceneObject& mover = Make("mover", nullptr, "pictures/block.png", {1, 1, 1, 1});
-        mover.rect().anchoredPosition = {120, 100};
+        mover.rect().sizeDelta = {100, 300};
+        mover.rect().anchoredPosition = {120, -75};  // over the panel's lower edge and the upper layer's top
         mover_ = &mover;
         score_ = &mover.AddText();
         score_->SetText("7");
@@ -113,27 +145,36 @@ protected:
 
     std::unique_ptr<DrawTarget> cached_;
     std::unique_ptr<DrawTarget> fresh_;
+    SDL_Window* cachedWindow_ = nullptr;
+    SDL_Window* freshWindow_ = nullptr;
     SceneObject* stripe_ = nullptr;
     SceneObject* panel_ = nullptr;
     SceneObject* disc_ = nullptr;
     SceneObject* block_ = nullptr;
     SceneObject* over_ = nullptr;
-    SceneObject* mover_ = nullptr;  // live, between the panel's layer and the one over it
+    SceneObject* mover_ = nullptr;  // live, between the panel's layer and the one over it, touching both
     TextLabel* caption_ = nullptr;
     TextLabel* score_ = nullptr;
 };
 
-TEST_F(CachedLayersTest, AFrameDrawnThroughItsLayersLooksAsTheSameFrameDrawnAfresh) {
+TEST_P(CachedLayersTest, AFrameDrawnThroughItsLayersLooksAsTheSameFrameDrawnAfresh) {
     BuildScene();
+    // Over everything, a picture with clear texels stretched over the whole screen: what is under
+    // them must show through, though the layer fills its place.
+    SceneObject& lens = Make("lens", nullptr, "pictures/circle.png", {1, 1, 1, 1});
+    lens.SetDrawCache(DrawCache::Self);
+    lens.rect().anchorMin = {0, 0};
+    lens.rect().anchorMax = {1, 1};
+    lens.rect().sizeDelta = {0, 0};
     const ScreenPixels fresh = DrawnAfresh();
     EXPECT_TRUE(LookAlike(DrawnCached(), fresh, kWidth));
-    EXPECT_EQ(cached_->layerCompositions(), 3u) << "the backdrop's, the panel's and the one over the live block";
+    EXPECT_EQ(cached_->layerCompositions(), 3u) << "the backdrop's, the panel's and the one over the live block, with the lens";
     // Drawn again from the layers as they are.
     EXPECT_TRUE(LookAlike(DrawnCached(), fresh, kWidth));
     EXPECT_EQ(cached_->layerCompositions(), 3u);
 }
 
-TEST_F(CachedLayersTest, AnyChangeInsideALayerShowsInTheNextFrame) {
+TEST_P(CachedLayersTest, AnyChangeInsideALayerShowsInTheNextFrame) {
     BuildScene();
     cached_->Draw();
     const LayerChange changes[] = {
@@ -149,23 +190,23 @@ TEST_F(CachedLayersTest, AnyChangeInsideALayerShowsInTheNextFrame) {
         {"a child added", [&] { Make("more", panel_, "pictures/circle.png", {0, 0, 1, 1}); }},
         {"children reordered", [&] { disc_->SetAsLastSibling(); }},
         {"a child gone", [&] { Destroy(*block_); }},
-        {"the upper layer moved", [&] { over_->rect().anchoredPosition = {0, -240}; }},
+        {"the upper layer's picture", [&] { over_->image()->picture = "pictures/panel.png"; }},
         {"a layer's root made live", [&] { panel_->SetDrawCache(DrawCache::Inherit); }},
         {"and still again", [&] { panel_->SetDrawCache(DrawCache::Tree); }},
     };
     for (const LayerChange& c : changes) {
-        const std::uint64_t before = cached_->layerCompositions();
+        const std::uint64_t before = cached_->layerCompositions() + cached_->layerMends();
         c.make();
         RunFrames(1);
         EXPECT_TRUE(cached_->DrawIfChanged()) << c.what;
-        EXPECT_GT(cached_->layerCompositions(), before) << c.what;
+        EXPECT_GT(cached_->layerCompositions() + cached_->layerMends(), before) << c.what;
         EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << c.what;
         cached_->Draw();  // a still frame before the next change
     }
 }
 
 // The score counter's climb: a live label's new text costs that label, not the layers around it.
-TEST_F(CachedLayersTest, ALayerIsComposedAgainOnlyWhenSomethingInItChanged) {
+TEST_P(CachedLayersTest, ALayerIsComposedAgainOnlyWhenSomethingInItChanged) {
     BuildScene();
     caption_->SetText("");
     auto& caption = SceneManager::active().CreateObject("liveCaption");
@@ -192,29 +233,32 @@ TEST_F(CachedLayersTest, ALayerIsComposedAgainOnlyWhenSomethingInItChanged) {
         EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << c.what;
     }
 
+    const std::uint64_t changed = cached_->layerCompositions() + cached_->layerMends();
     over_->image()->color = {1, 0.9f, 0.9f, 0.8f};
     RunFrames(1);
     cached_->Draw();
-    EXPECT_EQ(cached_->layerCompositions(), composed + 1) << "only the layer that changed";
+    EXPECT_EQ(cached_->layerCompositions() + cached_->layerMends(), changed + 1) << "only the layer that changed";
 
+    const std::uint64_t beforeLoss = cached_->layerCompositions();
     cached_->ForgetDrawn();
     EXPECT_TRUE(cached_->DrawIfChanged()) << "a window that lost its textures";
-    EXPECT_EQ(cached_->layerCompositions(), composed + 1 + 3) << "every layer composed anew";
+    EXPECT_EQ(cached_->layerCompositions(), beforeLoss + composed) << "every layer composed anew";
 }
 
-// A layer changing frame after frame (blocks leaving the board one by one) is drawn quad by quad
-// from its second changing frame on, each frame as it is, and composed again once it holds still.
-TEST_F(CachedLayersTest, ALayerChangingFrameAfterFrameIsDrawnAsItIsUntilItHoldsStill) {
+// A layer changing all over frame after frame (a panel turning) is drawn quad by quad from its
+// second changing frame on, each frame as it is, and composed again once it holds still.
+TEST_P(CachedLayersTest, ALayerChangingFrameAfterFrameIsDrawnAsItIsUntilItHoldsStill) {
     BuildScene();
     cached_->Draw();
     const std::uint64_t composed = cached_->layerCompositions();
     for (int frame = 1; frame <= 5; ++frame) {
-        disc_->rect().anchoredPosition = {-90.0f + 7.0f * static_cast<float>(frame), 40};
+        panel_->rect().rotation = 3.0f * static_cast<float>(frame);
         RunFrames(1);
         ASSERT_TRUE(cached_->DrawIfChanged());
         EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "frame " << frame;
     }
     EXPECT_EQ(cached_->layerCompositions(), composed + 1) << "composed at the first change only";
+    EXPECT_EQ(cached_->layerMends(), 0u);
     cached_->Draw();
     EXPECT_EQ(cached_->layerCompositions(), composed + 2) << "composed again once still";
     EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "still";
@@ -222,10 +266,92 @@ TEST_F(CachedLayersTest, ALayerChangingFrameAfterFrameIsDrawnAsItIsUntilItHoldsS
     EXPECT_EQ(cached_->layerCompositions(), composed + 2) << "and drawn from there";
 }
 
+// Where layers can be mended, still runs that nothing live between them touches are drawn as one
+// layer, the live quads after it (the score's digits over the panel they sit on); a live quad that
+// does touch a later run keeps it a layer of its own, drawn over the live quad.
+TEST_P(CachedLayersTest, StillRunsNothingLiveTouchesAreDrawnAsOneLayer) {
+    BuildScene();
+    const std::uint64_t layers = GetParam() == Drawer::Gl ? 2 : 3;
+    mover_->rect().anchoredPosition = {120, 100};  // on the panel only
+    mover_->rect().sizeDelta = {100, 100};
+    EXPECT_TRUE(LookAlike(DrawnCached(), DrawnAfresh(), kWidth));
+    EXPECT_EQ(cached_->layerCompositions(), layers) << "the backdrop's, and the panel's with the upper one";
+    for (int frame = 1; frame <= 3; ++frame) {
+        mover_->rect().anchoredPosition = {120, 100.0f - 80.0f * static_cast<float>(frame)};  // and down over the upper layer
+        RunFrames(1);
+        ASSERT_TRUE(cached_->DrawIfChanged());
+        EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "frame " << frame;
+    }
+    // The backdrop's live stripe laid across under the upper layer, clear of the panel: the upper
+    // layer must still come after it, though the mover between them is back on the panel only.
+    stripe_->rect().sizeDelta = {1000, 40};
+    stripe_->rect().anchoredPosition = {0, -250};
+    mover_->rect().anchoredPosition = {120, 100};
+    RunFrames(1);
+    ASSERT_TRUE(cached_->DrawIfChanged());
+    EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "the stripe under the upper layer";
+}
+
+// A small part of a layer changing frame after frame (blocks leaving the board one by one): a GL
+// renderer mends that part of the layer each frame and composes nothing; the software renderer,
+// which cannot cut a scaled copy at a clip exactly, draws the layer as it is until it holds still.
+TEST_P(CachedLayersTest, ASmallChangeFrameAfterFrameIsMendedWhereItHappens) {
+    BuildScene();
+    cached_->Draw();
+    const std::uint64_t composed = cached_->layerCompositions();
+    for (int frame = 1; frame <= 5; ++frame) {
+        disc_->rect().anchoredPosition = {-90.0f + 7.0f * static_cast<float>(frame), 40};
+        caption_->SetText(std::to_string(42 + frame));
+        RunFrames(1);
+        ASSERT_TRUE(cached_->DrawIfChanged());
+        EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "frame " << frame;
+    }
+    if (GetParam() == Drawer::Gl) {
+        EXPECT_EQ(cached_->layerCompositions(), composed) << "nothing composed whole";
+        EXPECT_EQ(cached_->layerMends(), 5u) << "the panel's layer mended once a frame";
+    } else {
+        EXPECT_EQ(cached_->layerCompositions(), composed + 1) << "composed at the first change only";
+        EXPECT_EQ(cached_->layerMends(), 0u);
+    }
+    cached_->Draw();
+    EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "still";
+}
+
+// A layer moving or growing as one (a panel sliding in, a banner opening) is drawn moved from its
+// texture while it moves, close to the frame drawn afresh, and composed again where it comes to rest.
+TEST_P(CachedLayersTest, ALayerMovingAsOneIsDrawnMovedAndComposedWhereItComesToRest) {
+    BuildScene();
+    cached_->Draw();
+    const ScreenPixels before = ReadPixels(cached_->renderer(), kWidth, kHeight);
+    const std::uint64_t composed = cached_->layerCompositions();
+    for (int frame = 1; frame <= 3; ++frame) {
+        over_->rect().anchoredPosition = {5.0f * static_cast<float>(frame), -250.0f + 12.0f * static_cast<float>(frame)};
+        panel_->rect().scale = Vec2{1, 1} * (1 + 0.05f * static_cast<float>(frame));
+        RunFrames(1);
+        ASSERT_TRUE(cached_->DrawIfChanged());
+        const ScreenPixels moved = ReadPixels(cached_->renderer(), kWidth, kHeight);
+        EXPECT_NE(moved, before) << "frame " << frame;
+        // Resampled once more than when drawn afresh: soft, but nothing out of place.
+        EXPECT_LT(ShareOff(moved, DrawnAfresh(), 48), 0.01) << "frame " << frame;
+    }
+    EXPECT_EQ(cached_->layerCompositions(), composed) << "drawn moved, not composed";
+    EXPECT_EQ(cached_->layerMends(), 0u);
+    // A child moving inside the moving panel: the panel no longer moves as one, and is drawn as it is.
+    panel_->rect().anchoredPosition = {25, 150};
+    disc_->rect().anchoredPosition = {-75, 40};
+    RunFrames(1);
+    ASSERT_TRUE(cached_->DrawIfChanged());
+    EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth));
+    RunFrames(1);
+    cached_->Draw();
+    EXPECT_EQ(cached_->layerCompositions(), composed + 2) << "both layers composed where they came to rest, of " << composed;
+    EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth));
+}
+
 // Something live shown and hidden between two still runs parts and joins them (the landing marks
 // between the board and its frame): the layers it leaves unused keep their textures for the frames
 // that have them again, and a kept layer is never drawn without being composed for its new run.
-TEST_F(CachedLayersTest, LayersThatComeAndGoKeepTheirTexturesAndShowTheirNewRuns) {
+TEST_P(CachedLayersTest, LayersThatComeAndGoKeepTheirTexturesAndShowTheirNewRuns) {
     BuildScene();
     SceneObject& between = *mover_;
     cached_->Draw();
@@ -245,7 +371,7 @@ TEST_F(CachedLayersTest, LayersThatComeAndGoKeepTheirTexturesAndShowTheirNewRuns
 
 // A window made wider shows more of a still picture that reaches past its old right edge, though
 // nothing in the layer moved: a left-anchored panel keeps its pixels when the height stays.
-TEST_F(CachedLayersTest, AWiderScreenShowsWhatTheLayerHadCutOff) {
+TEST_P(CachedLayersTest, AWiderScreenShowsWhatTheLayerHadCutOff) {
     SceneObject& wide = Make("wide", nullptr, "pictures/panel.png", {1, 1, 1, 1});
     wide.SetDrawCache(DrawCache::Tree);
     wide.rect().anchorMin = wide.rect().anchorMax = wide.rect().pivot = {0, 0};
@@ -264,4 +390,6 @@ TEST_F(CachedLayersTest, AWiderScreenShowsWhatTheLayerHadCutOff) {
     RunFrames(1);
     EXPECT_TRUE(LookAlike(DrawnCached(), DrawnAfresh(), kWidth));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, CachedLayersTest, ::testing::Values(Drawer::Software, Drawer::Gl), DrawerName);
 }  // namespace

@@ -50,6 +50,18 @@ inline ::testing::AssertionResult LookAlike(const ScreenPixels& drawn, const Scr
                                          << first / static_cast<std::size_t>(width) << ") from the top left";
 }
 
+// The share of pixels off by more than `levels` in some channel.
+inline double ShareOff(const ScreenPixels& drawn, const ScreenPixels& fresh, int levels) {
+    if (drawn.size() != fresh.size() || drawn.empty()) return 1;
+    std::size_t off = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(static_cast<int>((drawn[i] >> shift) & 0xFF) - static_cast<int>((fresh[i] >> shift) & 0xFF)) > levels) {
+                ++off;
+                break;
+            }
+    return static_cast<double>(off) / static_cast<double>(drawn.size());
+}
 
 class GamePicturesTest : public EngineTest {
 protected:
