@@ -31,12 +31,12 @@ SDL_Surface* HalfSize(SDL_Surface* from) {
     return to;
 }
 
-// Whether every texel of an RGBA32 surface fully covers what it is drawn over.
-bool Opaque(const SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
+// Whether every texel of `rect` of an RGBA32 surface has coverage `alpha`.
+bool AllCoverage(const SDL_Surface* surface, const SDL_Rect& rect, std::uint8_t alpha) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < surface->w; ++x)
-            if (row[4 * x + 3] != 255) return false;
+        for (int x = rect.x; x < rect.x + rect.w; ++x)
+            if (row[4 * x + 3] != alpha) return false;
     }
     return true;
 }
@@ -79,20 +79,26 @@ PictureTextures::~PictureTextures() {
     if (white_.count) SDL_DestroyTexture(white_.levels[0].texture);
 }
 
-const PictureLevels& PictureTextures::Get(const std::string& path) {
+const PictureLevels& PictureTextures::Get(const std::string& path, const SliceBorders* borders) {
     if (path.empty()) return white_;
     auto it = loaded_.find(path);
-    if (it == loaded_.end()) it = loaded_.emplace(path, Load(path)).first;
+    if (it == loaded_.end()) it = loaded_.emplace(path, Load(path, borders)).first;
     return it->second.count ? it->second : white_;
 }
 
-PictureLevels PictureTextures::Load(const std::string& path) {
+PictureLevels PictureTextures::Load(const std::string& path, const SliceBorders* borders) {
     PictureLevels picture;
     SDL_RWops* stream = Content::OpenRWops(path);
     SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
-    picture.opaque = surface && Opaque(surface);
+    if (surface) {
+        picture.opaque = AllCoverage(surface, {0, 0, surface->w, surface->h}, 255);
+        const SDL_Rect middle = borders ? SDL_Rect{borders->left, borders->top, surface->w - borders->left - borders->right,
+                                                   surface->h - borders->top - borders->bottom}
+                                        : SDL_Rect{};
+        picture.middleClear = middle.w > 0 && middle.h > 0 && AllCoverage(surface, middle, 0);
+    }
     while (surface && picture.count < PictureLevels::kMax) {
         SDL_Texture* texture = TextureOf(renderer_, surface);
         if (!texture) break;

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "PictureSlices.h"
+
 // A picture as loaded, and copies of it at a half, a quarter and an eighth of its size, each made
 // by averaging 2 x 2 texels of the one before. Linear filtering reads only the four texels nearest
 // to a pixel, so a round button drawn at a third of its picture's size would show steps along its
@@ -21,6 +23,7 @@ struct PictureLevels {
     std::array<Level, kMax> levels{};
     int count = 0;
     bool opaque = false;  // every texel fully covers what is under it
+    bool middleClear = false;  // stretched like a frame, its middle shows nothing (a frame round a hole)
 
     // The smallest copy at least `width` x `height` pixels (the picture itself when none is).
     const Level& ForSize(float width, float height) const;
@@ -33,13 +36,13 @@ public:
     PictureTextures(const PictureTextures&) = delete;
     PictureTextures& operator=(const PictureTextures&) = delete;
 
-    // The picture at `path` under the content folder, loaded on first use. An empty path, or a
-    // picture that cannot be loaded, gives a white pixel, which draws as a plain rectangle of the
-    // image's colour.
-    const PictureLevels& Get(const std::string& path);
+    // The picture at `path` under the content folder, loaded on first use, which is stretched
+    // keeping `borders` at one size when there are any. An empty path, or a picture that cannot be
+    // loaded, gives a white pixel, which draws as a plain rectangle of the image's colour.
+    const PictureLevels& Get(const std::string& path, const SliceBorders* borders);
 
 private:
-    PictureLevels Load(const std::string& path);
+    PictureLevels Load(const std::string& path, const SliceBorders* borders);
 
     SDL_Renderer* renderer_;
     PictureLevels white_;

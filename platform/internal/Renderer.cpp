@@ -164,11 +164,11 @@ const SceneRenderer::Picture& SceneRenderer::PictureOf(const Image& image) {
 }
 
 SceneRenderer::Picture SceneRenderer::Resolve(const std::string& path) {
-    const PictureLevels& levels = pictures_.Get(path);
+    const SliceBorders* b = slices_.Find(path);
+    const PictureLevels& levels = pictures_.Get(path, b);
     const PictureLevels::Level& full = levels.levels[0];
     // Borders that leave no middle to stretch (a picture that could not be loaded draws as one
     // white pixel) cannot be kept: the picture is drawn whole.
-    const SliceBorders* b = slices_.Find(path);
     if (b && (b->left + b->right >= full.width || b->bottom + b->top >= full.height)) b = nullptr;
     return {&levels, b};
 }
@@ -199,8 +199,10 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const Vec2 extent{xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-            // A border of no width, or a middle squeezed out by borders shrunk to fit.
-            if (!(extent.x > 0) || !(extent.y > 0)) continue;
+            // A border of no width, or a middle squeezed out by borders shrunk to fit, or one with
+            // nothing to show: a frame's hole would only cost its pixels, and would seem to lie
+            // over whatever moves inside it.
+            if (!(extent.x > 0) || !(extent.y > 0) || (row == 1 && column == 1 && picture.levels->middleClear)) continue;
             const SDL_Rect src{columns[column], rows[row + 1], columns[column + 1] - columns[column],
                                rows[row] - rows[row + 1]};
             if (src.w <= 0 || src.h <= 0) continue;

@@ -292,6 +292,25 @@ TEST_P(CachedLayersTest, StillRunsNothingLiveTouchesAreDrawnAsOneLayer) {
     EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "the stripe under the upper layer";
 }
 
+// A frame round a hole (its middle has no texel that shows) does not lie over what moves in the
+// hole: the still runs under and over the moving block stay one layer.
+TEST_P(CachedLayersTest, WhatMovesInsideAFramesHoleKeepsTheFrameInTheLayerUnder) {
+    SceneObject& backdrop = Make("backdrop", nullptr, "", {0.2f, 0.5f, 0.8f, 1});
+    backdrop.SetDrawCache(DrawCache::Self);
+    backdrop.rect().sizeDelta = {900, 900};
+    SceneObject& block = Make("block", &backdrop, "pictures/block.png", {1, 1, 1, 1});
+    block.SetDrawCache(DrawCache::None);
+    SceneObject& frame = Make("frame", nullptr, "pictures/frame.png", {1, 1, 1, 1});
+    frame.SetDrawCache(DrawCache::Tree);
+    frame.rect().sizeDelta = {800, 800};
+    for (int step = 0; step < 3; ++step) {
+        block.rect().anchoredPosition = {-200.0f + 150.0f * static_cast<float>(step), 100};
+        RunFrames(1);
+        EXPECT_TRUE(LookAlike(DrawnCached(), DrawnAfresh(), kWidth)) << "step " << step;
+    }
+    EXPECT_EQ(cached_->layerCompositions(), GetParam() == Drawer::Gl ? 1u : 2u);
+}
+
 // A small part of a layer changing frame after frame (blocks leaving the board one by one): a GL
 // renderer mends that part of the layer each frame and composes nothing; the software renderer,
 // which cannot cut a scaled copy at a clip exactly, draws the layer as it is until it holds still.
