@@ -101,9 +101,16 @@ void SceneRenderer::DrawLoose(const Quad& q) {
 }
 
 bool SceneRenderer::Touch(std::span<const Quad> live, std::size_t runLength, std::size_t runStart) const {
+    SDL_Rect run{};
+    for (std::size_t r = runStart; r < runStart + runLength; ++r) {
+        const SDL_Rect b = PixelBounds(quads_[r]);
+        if (run.w <= 0 || run.h <= 0) run = b;
+        else SDL_UnionRect(&run, &b, &run);
+    }
     // The live quads waiting to be drawn after the layer, and those between it and this run.
     for (std::size_t k = 0; k < liveAfter_.size() + live.size(); ++k) {
         const SDL_Rect a = PixelBounds(k < liveAfter_.size() ? quads_[liveAfter_[k]] : live[k - liveAfter_.size()]);
+        if (!SDL_HasIntersection(&a, &run)) continue;
         for (std::size_t r = runStart; r < runStart + runLength; ++r) {
             const SDL_Rect b = PixelBounds(quads_[r]);
             if (SDL_HasIntersection(&a, &b)) return true;
