@@ -1,7 +1,7 @@
 // Still subtrees drawn through cached layers, on the software renderer and on SDL's GL and GL ES 2
-// renderers (Mesa's drivers, on SDL's offscreen video driver, which needs no display): a frame drawn through the layers looks as
-// the same frame drawn afresh, whatever changed in a layer since it was composed, and a layer is
-// composed again only when something in it changed.
+// renderers (Mesa's drivers, on SDL's offscreen video driver, which needs no display): a frame
+// drawn through the layers looks as the same frame drawn afresh, whatever changed in a layer since
+// it was composed, and a layer is composed again only when something in it changed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
