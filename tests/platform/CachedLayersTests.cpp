@@ -1,7 +1,7 @@
-// Still subtrees drawn through cached layers, on the software renderer and on a GL one (Mesa's, on
-// SDL's offscreen video driver, which needs no display): a frame drawn through the layers looks as
-// the same frame drawn afresh, whatever changed in a layer since it was composed, and a layer is
-// composed again only when something in it changed.
+// Still subtrees drawn through cached layers, on the software renderer and on SDL's GL and GL ES 2
+// renderers (Mesa's drivers, on SDL's offscreen video driver, which needs no display): a frame
+// drawn through the layers looks as the same frame drawn afresh, whatever changed in a layer since
+// it was composed, and a layer is composed again only when something in it changed.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -29,10 +29,11 @@ struct LayerChange {
     std::function<void()> make;
 };
 
-enum class Drawer { Software, Gl };
+// The software renderer (headless screenshots), SDL's desktop GL renderer and its GL ES 2 one (a phone's).
+enum class Drawer { Software, Gl, Gles2 };
 
 std::string DrawerName(const ::testing::TestParamInfo<Drawer>& info) {
-    return info.param == Drawer::Software ? "Software" : "Gl";
+    return info.param == Drawer::Software ? "Software" : info.param == Drawer::Gl ? "Gl" : "Gles2";
 }
 
 class CachedLayersTest : public GamePicturesTest, public ::testing::WithParamInterface<Drawer> {
@@ -55,6 +56,8 @@ protected:
 #endif
         // Every test ends with SDL shut down, this hint with it.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        const char* renderer = GetParam() != Drawer::Software ? "opengl" : "opengles2";
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         for (auto [window, target] : {std::pair{&cachedWindow_, &cached_}, std::pair{&freshWindow_, &fresh_}}) {
             *window = SDL_CreateWindow("layers", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -64,7 +67,7 @@ protected:
             ASSERT_NE(*target, nullptr) << error << " (scripts/test.sh installs Mesa's GL and EGL drivers)";
             SDL_RendererInfo info{};
             SDL_GetRendererInfo((*target)->renderer(), &info);
-            ASSERT_NE(std::string(info.name), "software") << "no GL renderer on the offscreen video driver";
+            ASSERT_EQ(std::string(info.name), renderer) << "on the offscreen video driver";
         }
     }
     void TearDown() override {
@@ -271,7 +274,7 @@ TEST_P(CachedLayersTest, ALayerChangingFrameAfterFrameIsDrawnAsItIsUntilItHoldsS
 // does touch a later run keeps it a layer of its own, drawn over the live quad.
 TEST_P(CachedLayersTest, StillRunsNothingLiveTouchesAreDrawnAsOneLayer) {
     BuildScene();
-    const std::uint64_t layers = GetParam() == Drawer::Gl ? 2 : 3;
+    const std::uint64_t layers = GetParam() != Drawer::Software ? 2 : 3;
     mover_->rect().anchoredPosition = {120, 100};  // on the panel only
     mover_->rect().sizeDelta = {100, 100};
     EXPECT_TRUE(LookAlike(DrawnCached(), DrawnAfresh(), kWidth));
@@ -308,7 +311,7 @@ TEST_P(CachedLayersTest, WhatMovesInsideAFramesHoleKeepsTheFrameInTheLayerUnder)
         RunFrames(1);
         EXPECT_TRUE(LookAlike(DrawnCached(), DrawnAfresh(), kWidth)) << "step " << step;
     }
-    EXPECT_EQ(cached_->layerCompositions(), GetParam() == Drawer::Gl ? 1u : 2u);
+    EXPECT_EQ(cached_->layerCompositions(), GetParam() != Drawer::Software ? 1u : 2u);
 }
 
 // A small part of a layer changing frame after frame (blocks leaving the board one by one): a GL
@@ -325,7 +328,7 @@ TEST_P(CachedLayersTest, ASmallChangeFrameAfterFrameIsMendedWhereItHappens) {
         ASSERT_TRUE(cached_->DrawIfChanged());
         EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "frame " << frame;
     }
-    if (GetParam() == Drawer::Gl) {
+    if (GetParam() != Drawer::Software) {
         EXPECT_EQ(cached_->layerCompositions(), composed) << "nothing composed whole";
         EXPECT_EQ(cached_->layerMends(), 5u) << "the panel's layer mended once a frame";
     } else {
@@ -410,5 +413,6 @@ TEST_P(CachedLayersTest, AWiderScreenShowsWhatTheLayerHadCutOff) {
     EXPECT_TRUE(LookAlike(DrawnCached(), DrawnAfresh(), kWidth));
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, CachedLayersTest, ::testing::Values(Drawer::Software, Drawer::Gl), DrawerName);
+INSTANTIATE_TEST_SUITE_P(Renderers, CachedLayersTest, ::testing::Values(Drawer::Software, Drawer::Gl, Drawer::Gles2),
+                         DrawerName);
 }  // namespace
