@@ -48,6 +48,9 @@ void Start(const std::vector<std::string>& paths) {
     if (state.pictures.empty()) return;
     try {
         state.worker = std::thread([&pictures = state.pictures] {
+            // Behind the frame thread whenever both want the same core: this only has to be done
+            // by the first frame.
+            SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
             for (Decoded& picture : pictures) picture.pixels = PictureFile::Decode(std::exchange(picture.stream, nullptr));
         });
     } catch (const std::system_error&) {
