@@ -227,11 +227,10 @@ std::vector<std::pair<std::string, T>> ReadTable(const Json& doc, const char* ta
 void CollectShownPictures(const Json& node, int depth, std::vector<std::string>& pictures) {
     if (depth > kMaxDepth || !node.is_object()) return;
     if (auto active = node.find("active"); active != node.end() && *active == false) return;
-    if (auto image = node.find("image"); image != node.end() && image->is_object())
-        if (auto picture = image->find("picture"); picture != image->end() && picture->is_string() &&
-                                                  !picture->get_ref<const std::string&>().empty() &&
-                                                  std::find(pictures.begin(), pictures.end(), *picture) == pictures.end())
-            pictures.push_back(picture->get<std::string>());
+    if (const Json* picture = JsonRead::Member(JsonRead::Member(node, "image"), "picture"); picture && picture->is_string()) {
+        const std::string& path = picture->get_ref<const std::string&>();
+        if (!path.empty() && std::find(pictures.begin(), pictures.end(), path) == pictures.end()) pictures.push_back(path);
+    }
     if (auto children = node.find("children"); children != node.end() && children->is_array())
         for (const Json& child : *children) CollectShownPictures(child, depth + 1, pictures);
 }
