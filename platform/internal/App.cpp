@@ -17,6 +17,7 @@
 #include "Device.h"
 #include "DeviceLanguage.h"
 #include "DrawTarget.h"
+#include "EarlyPictures.h"
 #include "EventPump.h"
 #include "Fonts.h"
 #include "LocalClock.h"
@@ -131,8 +132,12 @@ bool Application::Start(std::string& error) {
                         options_.screenHeight ? options_.screenHeight : kHeadlessHeight);
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
-    } else if (!OpenWindow(error)) {
-        return false;
+    } else {
+        // Opening the window and its renderer keeps this thread busy long enough to decode what
+        // the first frame shows meanwhile.
+        if (!SceneStage::sceneList().empty())
+            EarlyPictures::Start(SceneLoader::ShownPictures(SceneStage::sceneList().front()));
+        if (!OpenWindow(error)) return false;
     }
     SceneHost::LoadFirstScene();
     return true;
@@ -229,6 +234,7 @@ void Application::StartAfterFirstFrame() {
     // The score request made as the boot scene began leaves once the network stack is open.
     Http::FirstFramePresented();
     Audio::OpenPending();
+    EarlyPictures::DropUntaken();
 }
 
 bool Application::LeaveToHost() {

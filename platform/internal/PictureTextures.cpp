@@ -4,32 +4,15 @@
 
 #include <cstdint>
 
-#include "Log.h"
-#include "ContentRWops.h"
 #include "Content.h"
+#include "ContentRWops.h"
+#include "EarlyPictures.h"
+#include "Log.h"
+#include "PictureFile.h"
 
 namespace {
 // Copies smaller than this on a side would never be chosen for anything drawn.
 constexpr int kSmallestCopy = 24;
-
-// Half the size, each texel the mean of 2 x 2 (an odd last row or column is dropped). Both
-// surfaces are RGBA32.
-SDL_Surface* HalfSize(SDL_Surface* from) {
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w / 2, from->h / 2, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!to) return nullptr;
-    for (int y = 0; y < to->h; ++y) {
-        const auto* top = static_cast<const std::uint8_t*>(from->pixels) + 2 * y * from->pitch;
-        const auto* bottom = top + from->pitch;
-        auto* out = static_cast<std::uint8_t*>(to->pixels) + y * to->pitch;
-        for (int x = 0; x < to->w * 4; ++x) {
-            const int channel = x % 4;
-            const int at = (x - channel) * 2 + channel;
-            const int sum = top[at] + top[at + 4] + bottom[at] + bottom[at + 4];
-            out[x] = static_cast<std::uint8_t>((sum + 2) / 4);
-        }
-    }
-    return to;
-}
 
 // Whether every texel of `rect` of an RGBA32 surface has coverage `alpha`.
 bool AllCoverage(const SDL_Surface* surface, const SDL_Rect& rect, std::uint8_t alpha) {
@@ -53,9 +36,13 @@ SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 const PictureLevels::Level& PictureLevels::ForSize(float width, float height) const {
     int chosen = 0;
-    while (chosen + 1 < count && static_cast<float>(levels[static_cast<std::size_t>(chosen + 1)].width) >= width &&
-           static_cast<float>(levels[static_cast<std::size_t>(chosen + 1)].height) >= height)
-        ++chosen;
+    // A copy that could not be made is left with no size: neither it nor the smaller ones are chosen.
+    auto fits = [&](const Level& copy) {
+        return copy.width > 0 && static_cast<float>(copy.width) >= width && static_cast<float>(copy.height) >= height;
+    };
+    while (chosen + 1 < count && fits(levels[static_cast<std::size_t>(chosen + 1)])) ++chosen;
+    while (chosen > 0 && !levels[static_cast<std::size_t>(chosen)].texture && !(maker_ && maker_->MakeCopy(*path_, *this, chosen)))
+        --chosen;
     return levels[static_cast<std::size_t>(chosen)];
 }
 
@@ -75,40 +62,61 @@ PictureTextures::PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {
 
 PictureTextures::~PictureTextures() {
     for (auto& [path, picture] : loaded_)
-        for (int i = 0; i < picture.count; ++i) SDL_DestroyTexture(picture.levels[static_cast<std::size_t>(i)].texture);
+        for (const PictureLevels::Level& level : picture.levels)
+            if (level.texture) SDL_DestroyTexture(level.texture);
     if (white_.count) SDL_DestroyTexture(white_.levels[0].texture);
 }
 
 const PictureLevels& PictureTextures::Get(const std::string& path, const SliceBorders* borders) {
     if (path.empty()) return white_;
     auto it = loaded_.find(path);
-    if (it == loaded_.end()) it = loaded_.emplace(path, Load(path, borders)).first;
+    if (it == loaded_.end()) {
+        it = loaded_.emplace(path, Load(path, borders)).first;
+        it->second.maker_ = this;
+        it->second.path_ = &it->first;
+    }
     return it->second.count ? it->second : white_;
 }
 
 PictureLevels PictureTextures::Load(const std::string& path, const SliceBorders* borders) {
     PictureLevels picture;
-    SDL_RWops* stream = Content::OpenRWops(path);
-    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
-    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (surface) {
-        picture.opaque = AllCoverage(surface, {0, 0, surface->w, surface->h}, 255);
-        const SDL_Rect middle = borders ? SDL_Rect{borders->left, borders->top, surface->w - borders->left - borders->right,
-                                                   surface->h - borders->top - borders->bottom}
-                                        : SDL_Rect{};
-        picture.middleClear = middle.w > 0 && middle.h > 0 && AllCoverage(surface, middle, 0);
+    SDL_Surface* surface = EarlyPictures::Take(path);
+    if (!surface) surface = PictureFile::Decode(Content::OpenRWops(path));
+    SDL_Texture* texture = surface ? TextureOf(renderer_, surface) : nullptr;
+    if (!texture) {
+        Log::Info("render: picture " + Content::Where(path) + " cannot be loaded (" + IMG_GetError() + "); drawing a plain rectangle");
+        SDL_FreeSurface(surface);
+        return picture;
     }
-    while (surface && picture.count < PictureLevels::kMax) {
-        SDL_Texture* texture = TextureOf(renderer_, surface);
-        if (!texture) break;
-        picture.levels[static_cast<std::size_t>(picture.count++)] = {texture, surface->w, surface->h};
-        SDL_Surface* smaller = surface->w / 2 >= kSmallestCopy && surface->h / 2 >= kSmallestCopy ? HalfSize(surface) : nullptr;
+    picture.levels[0] = {texture, surface->w, surface->h};
+    picture.count = 1;
+    picture.opaque = AllCoverage(surface, {0, 0, surface->w, surface->h}, 255);
+    const SDL_Rect middle = borders ? SDL_Rect{borders->left, borders->top, surface->w - borders->left - borders->right,
+                                               surface->h - borders->top - borders->bottom}
+                                    : SDL_Rect{};
+    picture.middleClear = middle.w > 0 && middle.h > 0 && AllCoverage(surface, middle, 0);
+    SDL_FreeSurface(surface);
+    for (int width = picture.levels[0].width / 2, height = picture.levels[0].height / 2;
+         picture.count < PictureLevels::kMax && width >= kSmallestCopy && height >= kSmallestCopy; width /= 2, height /= 2)
+        picture.levels[static_cast<std::size_t>(picture.count++)] = {nullptr, width, height};
+    return picture;
+}
+
+bool PictureTextures::MakeCopy(const std::string& path, const PictureLevels& picture, int index) {
+    PictureLevels::Level& copy = picture.levels[static_cast<std::size_t>(index)];
+    // Halved from the file's pixels step by step, as the copies before it would be: the same texels
+    // whichever copy a draw asks for first.
+    SDL_Surface* surface = PictureFile::Decode(Content::OpenRWops(path));
+    for (int i = 0; surface && i < index; ++i) {
+        SDL_Surface* smaller = PictureFile::HalfSize(surface);
         SDL_FreeSurface(surface);
         surface = smaller;
     }
-    if (surface) SDL_FreeSurface(surface);
-    if (picture.count == 0)
-        Log::Info("render: picture " + Content::Where(path) + " cannot be loaded (" + IMG_GetError() + "); drawing a plain rectangle");
-    return picture;
+    copy.texture = surface && surface->w == copy.width && surface->h == copy.height ? TextureOf(renderer_, surface) : nullptr;
+    SDL_FreeSurface(surface);
+    if (copy.texture) return true;
+    Log::Info("render: picture " + Content::Where(path) + " cannot be read again for a copy at " + std::to_string(copy.width) +
+              "x" + std::to_string(copy.height) + "; drawing it from a bigger one");
+    copy = {};
+    return false;
 }

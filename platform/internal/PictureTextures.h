@@ -9,24 +9,37 @@
 
 #include "PictureSlices.h"
 
+class PictureTextures;
+
 // A picture as loaded, and copies of it at a half, a quarter and an eighth of its size, each made
 // by averaging 2 x 2 texels of the one before. Linear filtering reads only the four texels nearest
 // to a pixel, so a round button drawn at a third of its picture's size would show steps along its
 // edge; drawn from the copy nearest above its size it stays smooth.
+//
+// Most pictures are never drawn at most of those sizes (a framed picture never at any): a copy's
+// size is known from the start, its texture is made the first time a draw asks for that size.
 struct PictureLevels {
     static constexpr int kMax = 4;
     struct Level {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // nullptr for a copy not asked for yet
         int width = 0;
         int height = 0;
     };
-    std::array<Level, kMax> levels{};
+    // The picture itself first, whose texture is always made; mutable because asking for a size
+    // makes that copy, which changes nothing a reader of the picture can tell.
+    mutable std::array<Level, kMax> levels{};
     int count = 0;
     bool opaque = false;  // every texel fully covers what is under it
     bool middleClear = false;  // stretched like a frame, its middle shows nothing (a frame round a hole)
 
-    // The smallest copy at least `width` x `height` pixels (the picture itself when none is).
+    // The smallest copy at least `width` x `height` pixels (the picture itself when none is),
+    // made now if no draw asked for it before; the next bigger one that exists if it cannot be.
     const Level& ForSize(float width, float height) const;
+
+private:
+    friend class PictureTextures;
+    PictureTextures* maker_ = nullptr;  // nullptr: no copies to make
+    const std::string* path_ = nullptr;
 };
 
 class PictureTextures {
@@ -42,7 +55,11 @@ public:
     const PictureLevels& Get(const std::string& path, const SliceBorders* borders);
 
 private:
+    friend struct PictureLevels;
     PictureLevels Load(const std::string& path, const SliceBorders* borders);
+    // Makes the texture of copy `index` of the picture at `path` from its file; false (said once
+    // in the log) when the file cannot be read again.
+    bool MakeCopy(const std::string& path, const PictureLevels& picture, int index);
 
     SDL_Renderer* renderer_;
     PictureLevels white_;

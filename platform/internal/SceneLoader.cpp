@@ -224,6 +224,17 @@ std::vector<std::pair<std::string, T>> ReadTable(const Json& doc, const char* ta
     return out;
 }
 
+void CollectShownPictures(const Json& node, int depth, std::vector<std::string>& pictures) {
+    if (depth > kMaxDepth || !node.is_object()) return;
+    if (auto active = node.find("active"); active != node.end() && *active == false) return;
+    if (const Json* picture = JsonRead::Member(JsonRead::Member(node, "image"), "picture"); picture && picture->is_string()) {
+        const std::string& path = picture->get_ref<const std::string&>();
+        if (!path.empty() && std::find(pictures.begin(), pictures.end(), path) == pictures.end()) pictures.push_back(path);
+    }
+    if (auto children = node.find("children"); children != node.end() && children->is_array())
+        for (const Json& child : *children) CollectShownPictures(child, depth + 1, pictures);
+}
+
 bool ToCurve(const Json& value, Curve& out) {
     if (!value.is_array()) return false;
     std::vector<Keyframe> keys;
@@ -252,6 +263,17 @@ bool SceneLoader::CheckFile(const std::string& name, std::string& problem) {
         return false;
     }
     return true;
+}
+
+std::vector<std::string> SceneLoader::ShownPictures(const std::string& name) {
+    std::vector<std::string> pictures;
+    std::string text;
+    if (!Content::ReadAll("scenes/" + name + ".json", text)) return pictures;
+    const Json doc = JsonRead::Parse(text);
+    if (!doc.is_object()) return pictures;
+    if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
+        for (const Json& node : *objects) CollectShownPictures(node, 0, pictures);
+    return pictures;
 }
 
 std::unique_ptr<Scene> SceneLoader::Load(int index, const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Scene;
 
@@ -16,4 +17,8 @@ public:
     // Whether the scene's file can be read and holds a JSON object; `problem` names the file and
     // what is wrong with it when not. The game cannot start on a scene that fails this.
     static bool CheckFile(const std::string& name, std::string& problem);
+    // The pictures of the objects shown as the scene starts (those not made inactive, under
+    // parents that are not), each once, in the order the file names them; none when the file
+    // cannot be read. Faults are left to Load to report.
+    static std::vector<std::string> ShownPictures(const std::string& name);
 };

@@ -19,6 +19,8 @@ namespace {
 constexpr int kMixerChannels = 10;
 // 1024 frames at 44.1 kHz: a knock is heard at most 23 ms after the frame that asked for it.
 constexpr int kOutputFrames = 1024;
+constexpr int kFrequency = 44100;  // Hz
+constexpr int kOutputChannels = 2;
 
 class MixerChannel;
 
@@ -174,11 +176,30 @@ int SdlMixerAudio::TakeMixerChannel() {
     *free = true;
     return int(free - taken_.begin());
 }
+// Whether SDL can open the sound device at all, tried before the mixer is opened: without one the
+// mixer and the thirty-odd decoder libraries it brings (some 4 MB) would be kept for nothing.
+bool DeviceOpens() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kFrequency;
+    wanted.format = MIX_DEFAULT_FORMAT;
+    wanted.channels = kOutputChannels;
+    wanted.samples = kOutputFrames;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) return false;
+    SDL_CloseAudioDevice(device);
+    return true;
+}
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenSdlMixerAudio() {
     // The sound libraries SDL probes report a missing device at length on standard error;
     // the one line below says all a player needs.
+    QuietSoundLibraries();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !DeviceOpens()) {
+        Log::Info(std::string("audio: no sound device, the game plays silently (") + SDL_GetError() + ")");
+        // Left up as below.
+        return MakeSilentAudio();
+    }
     std::string problem;
     const MixerLibrary* mix = LoadMixerLibrary(problem);
     if (!mix) {
@@ -186,12 +207,7 @@ std::unique_ptr<AudioBackend> OpenSdlMixerAudio() {
                   "), the game plays silently");
         return MakeSilentAudio();
     }
-    QuietSoundLibraries();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("audio: no sound device, the game plays silently (") + SDL_GetError() + ")");
-        return MakeSilentAudio();
-    }
-    if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, kOutputFrames) != 0) {
+    if (mix->openAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kOutputFrames) != 0) {
         Log::Info(std::string("audio: no sound device, the game plays silently (") + Mix_GetError() + ")");
         // Left up until the process ends: shutting it down waits out the sleep of SDL's device
         // watcher thread (up to 100 ms) on the way to the first frame, for nothing.

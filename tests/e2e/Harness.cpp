@@ -108,8 +108,9 @@ RunResult RunFolder::Run(std::string_view script, const std::vector<std::string>
 
 RunResult RunFolder::RunInWindow(std::string_view script, const std::vector<std::string>& options,
                                  const std::vector<std::string>& environment, int timeoutSeconds) const {
-    std::vector<std::string> drivers{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    drivers.insert(drivers.end(), environment.begin(), environment.end());
+    // The caller's first: the first of two settings of one name is the one a program reads.
+    std::vector<std::string> drivers = environment;
+    for (const char* driver : {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}) drivers.emplace_back(driver);
     return Launch(script, {}, options, drivers, timeoutSeconds);
 }
 

@@ -73,3 +73,18 @@ TEST(OpenedAfterTheFirstFrame, WithoutALibraryOpenedAfterTheFirstFrameTheGamePla
         EXPECT_EQ(run.Events("scene").size(), 2u) << "the boot scene and the title";
     }
 }
+
+// Without a sound device the mixer is not worth opening: it and the libraries it brings would be
+// held for nothing. A mixer that could not even be opened shows that it was never tried.
+TEST(OpenedAfterTheFirstFrame, WithoutASoundDeviceTheSoundLibraryIsNeverOpened) {
+    RunFolder folder;
+    const std::filesystem::path libraries = folder.path() / "libraries";
+    std::filesystem::create_directories(libraries);
+    std::ofstream(libraries / "libSDL2_mixer-2.0.so.0") << "not a shared library";
+    RunResult run = folder.RunInWindow("until-scene 1\nquit\n", {},
+                                       {"SDL_AUDIODRIVER=no-such-driver", "LD_LIBRARY_PATH=" + libraries.string()});
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(CountOf(run.stderrText, "audio: no sound device, the game plays silently"), 1u) << run.stderrText;
+    EXPECT_EQ(CountOf(run.stderrText, "cannot be used"), 0u) << run.stderrText;
+    EXPECT_EQ(run.Events("scene").size(), 2u) << "the boot scene and the title";
+}

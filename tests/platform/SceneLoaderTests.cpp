@@ -5,6 +5,7 @@
 
 #include "Component.h"
 #include "EngineFixture.h"
+#include "SceneLoader.h"
 #include "TraceCapture.h"
 
 namespace {
@@ -193,5 +194,26 @@ TEST_F(SceneLoaderTest, ATreeNestedBeyondReasonIsCutOff) {
     EXPECT_GT(all.size(), 10u);
     EXPECT_LT(all.size(), static_cast<std::size_t>(depth));
     EXPECT_EQ(trace.logLines("nested too deep").size(), 1u);
+}
+
+// What the first frame of a scene will draw, read ahead from its file: only shown objects, each
+// picture once, and nothing from a table of pictures kept for later.
+TEST_F(SceneLoaderTest, TheShownPicturesAreThoseOfObjectsNotMadeInactiveEachOnce) {
+    WriteScene("shown", R"({"pictures": {"later": "pictures/later.png"}, "objects": [
+        {"name": "bg", "image": {"picture": "pictures/a.png"}},
+        {"name": "hidden", "active": false, "image": {"picture": "pictures/b.png"},
+         "children": [{"name": "under", "image": {"picture": "pictures/c.png"}}]},
+        {"name": "box", "children": [
+            {"name": "icon", "active": true, "image": {"picture": "pictures/d.png"},
+             "children": [{"name": "again", "image": {"picture": "pictures/a.png"}}]},
+            {"name": "plain", "image": {"color": [1, 0, 0]}},
+            {"name": "blank", "image": {"picture": ""}},
+            {"name": "odd", "image": {"picture": 3}},
+            {"name": "flat", "image": "pictures/e.png"}]}]})");
+    EXPECT_EQ(SceneLoader::ShownPictures("shown"), (std::vector<std::string>{"pictures/a.png", "pictures/d.png"}));
+
+    content_.Write("scenes/broken.json", "{\"objects\": [");
+    EXPECT_TRUE(SceneLoader::ShownPictures("broken").empty());
+    EXPECT_TRUE(SceneLoader::ShownPictures("absent").empty());
 }
 }  // namespace

@@ -1,0 +1,30 @@
+#include "PictureFile.h"
+
+#include <SDL_image.h>
+
+#include <cstdint>
+
+namespace PictureFile {
+SDL_Surface* Decode(SDL_RWops* stream) {
+    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!loaded) return nullptr;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return pixels;
+}
+
+SDL_Surface* HalfSize(const SDL_Surface* from) {
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w / 2, from->h / 2, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!to) return nullptr;
+    constexpr int kChannels = 4;
+    for (int y = 0; y < to->h; ++y) {
+        const auto* top = static_cast<const std::uint8_t*>(from->pixels) + 2 * y * from->pitch;
+        const auto* bottom = top + from->pitch;
+        auto* out = static_cast<std::uint8_t*>(to->pixels) + y * to->pitch;
+        for (int x = 0; x < to->w; ++x, top += 2 * kChannels, bottom += 2 * kChannels, out += kChannels)
+            for (int c = 0; c < kChannels; ++c)
+                out[c] = static_cast<std::uint8_t>((top[c] + top[c + kChannels] + bottom[c] + bottom[c + kChannels] + 2) / 4);
+    }
+    return to;
+}
+}  // namespace PictureFile
