@@ -138,7 +138,7 @@ TEST(PictureFileHalfSize, EachTexelIsTheRoundedMeanOfTwoByTwoAndAnOddLastRowAndC
 
 TEST_F(PictureTexturesTest, ACopyIsMadeOnlyWhenADrawFirstAsksForItsSizeAndHasTheTexelsOfHalvingStepByStep) {
     PictureTextures textures(renderer_);
-    const PictureLevels& picture = textures.Get(kGrain);
+    const PictureLevels& picture = textures.Get(kGrain, nullptr);
     ASSERT_EQ(picture.count, 3);
     EXPECT_NE(picture.levels[0].texture, nullptr);
     for (int i = 1; i < picture.count; ++i) EXPECT_EQ(picture.levels[static_cast<std::size_t>(i)].texture, nullptr) << "copy " << i;
@@ -164,7 +164,7 @@ TEST_F(PictureTexturesTest, ACopyIsMadeOnlyWhenADrawFirstAsksForItsSizeAndHasThe
 TEST_F(PictureTexturesTest, ACopyWhoseFileIsGoneIsDrawnFromTheNextBiggerSizeAndSaidOnce) {
     TraceCapture trace;
     PictureTextures textures(renderer_);
-    const PictureLevels& picture = textures.Get(kGrain);
+    const PictureLevels& picture = textures.Get(kGrain, nullptr);
     std::filesystem::remove(content_.path() / kGrain);
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(&picture.ForSize(40, 25), &picture.levels[0]) << "frame " << frame;
     // One line for each of the two copies tried, none at the frames after.
@@ -189,7 +189,7 @@ TEST_F(PictureTexturesTest, APictureDecodedAheadIsDrawnFromThosePixelsWithoutRea
     EarlyPictures::Take("pictures/none.png");  // waits for the worker: the file is read by now
     WritePicture(kGrain, 50);  // what a second reading would show
     PictureTextures textures(renderer_);
-    const PictureLevels& picture = textures.Get(kGrain);
+    const PictureLevels& picture = textures.Get(kGrain, nullptr);
     WritePicture(kGrain, 0);
     EXPECT_EQ(TexelsOf(picture.levels[0]), Expected(kGrain, 0));
 }
