@@ -1,7 +1,5 @@
 #include "SceneHost.h"
 
-#include <utility>
-
 #include "BackKey.h"
 #include "Device.h"
 #include "EngineContext.h"
