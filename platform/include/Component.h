@@ -4,8 +4,9 @@
 //   OnStart()   once, before its first frame, when its scene has started;
 //   OnUpdate()  once per frame while its object is shown;
 //   OnApplicationPause(paused)  when the application goes to the background (true) and back (false);
-//   OnScreenResized()  at the start of the first frame after the screen changed size (a window
-//                      resized, a phone rotated or split), in creation order, hidden objects too.
+//   OnScreenResized()  at the start of the first frame after the screen changed size or safe area
+//                      (a window resized, a phone rotated or split), in creation order, hidden
+//                      objects too.
 //   OnBackPressed()  when the player presses the back key (Android's back, Escape on desktop),
 //                    between frames, on shown started components in creation order until one
 //                    returns true; when none does, the application leaves to the host, as

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "NumberText.h"
+#include "PixelInsetsText.h"
 #include "ScreenEngine.h"
 
 namespace {
@@ -19,19 +20,6 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
     if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
-    return true;
-}
-
-bool ParseInsets(std::string_view text, Screen::PixelInsets& insets) {
-    int* const fields[] = {&insets.top, &insets.bottom, &insets.left, &insets.right};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t slash = i < 3 ? text.find('/') : text.size();
-        if (slash == std::string_view::npos) return false;
-        std::int64_t v = 0;
-        if (!NumberText::ToInt64(text.substr(0, slash), v) || v < 0 || v > kMaxScreenSide) return false;
-        *fields[i] = static_cast<int>(v);
-        text.remove_prefix(i < 3 ? slash + 1 : slash);
-    }
     return true;
 }
 
@@ -51,7 +39,7 @@ bool ParseValue(std::string_view option, const std::string& value, AppOptions& o
         if (!ParseScreen(value, out.screenWidth, out.screenHeight)) return bad("WIDTHxHEIGHT in pixels");
     } else if (option == "--safe-insets") {
         Screen::PixelInsets insets;
-        if (!ParseInsets(value, insets)) return bad("TOP/BOTTOM/LEFT/RIGHT in pixels");
+        if (!ParsePixelInsets(value, insets)) return bad("TOP/BOTTOM/LEFT/RIGHT in pixels");
         out.safeInsets = insets;
     } else if (option == "--now") {
         LocalDateTime now;

@@ -1,7 +1,5 @@
 #include "SceneHost.h"
 
-#include <utility>
-
 #include "BackKey.h"
 #include "Device.h"
 #include "EngineContext.h"
@@ -84,17 +82,26 @@ void PressButtons() {
     }
 }
 
-// The screen size the components last laid themselves out for.
-struct LaidOutSize {
-    std::pair<int, int> size;
-};
-std::pair<int, int>& laidOutSize() { return EngineContext::Current().Get<LaidOutSize>().size; }
+// The screen the components last laid themselves out for: its size and the safe area within it,
+// which a rotated phone reports anew with its size.
+struct LaidOutScreen {
+    int width = 0;
+    int height = 0;
+    PixelRect safeArea;
 
-std::pair<int, int> screenSize() { return {Screen::width(), Screen::height()}; }
+    bool operator==(const LaidOutScreen& other) const {
+        return width == other.width && height == other.height && safeArea.x == other.safeArea.x &&
+               safeArea.y == other.safeArea.y && safeArea.width == other.safeArea.width &&
+               safeArea.height == other.safeArea.height;
+    }
+};
+LaidOutScreen& laidOutScreen() { return EngineContext::Current().Get<LaidOutScreen>(); }
+
+LaidOutScreen currentScreen() { return {Screen::width(), Screen::height(), Screen::safeArea()}; }
 
 void FollowScreenSize() {
-    if (laidOutSize() == screenSize()) return;
-    laidOutSize() = screenSize();
+    if (laidOutScreen() == currentScreen()) return;
+    laidOutScreen() = currentScreen();
     SceneStage::ResizeComponents();
 }
 
@@ -122,7 +129,7 @@ SceneObject* FindShownAnywhere(const Wanted& wanted) {
 
 namespace SceneHost {
 void LoadFirstScene() {
-    laidOutSize() = screenSize();
+    laidOutScreen() = currentScreen();
     SceneStage::LoadNow(0);
 }
 

@@ -5,8 +5,8 @@
 // includes this header.
 //
 // One frame, in order:
-//   1. Time::BeginFrame(dt); when the screen changed size since the last frame, OnScreenResized of
-//      every component; host messages are delivered; HTTP transfers are polled;
+//   1. Time::BeginFrame(dt); when the screen changed size or safe area since the last frame,
+//      OnScreenResized of every component; host messages are delivered; HTTP transfers are polled;
 //   2. Input::BeginFrame() turns queued touch events into this frame's touch;
 //   3. buttons: a press that began on a button and ends on it calls the handler bound to it; then
 //      the back key, pressed since the last frame, goes to OnBackPressed (BackKey.h);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "NumberText.h"
+#include "PixelInsetsText.h"
 #include "ScreenEngine.h"
 
 namespace {
@@ -16,7 +17,7 @@ enum class Args {
     Count,    // an integer >= 0
     Point,    // X Y in pixels
     Cell,     // SLOT COL ROW
-    Size,     // W H in pixels, each at least 1
+    Size,     // W H in pixels, each at least 1, then optionally TOP/BOTTOM/LEFT/RIGHT margins
     Text,     // the rest of the line, comment stripped: a name or a file
     Message,  // OBJECT HANDLER and the rest of the line verbatim
 };
@@ -38,7 +39,7 @@ constexpr std::array kSyntax{
     Syntax{"cancel", ScriptOp::Cancel, Args::None, "cancel"},
     Syntax{"tap", ScriptOp::Tap, Args::Text, "tap NAME"},
     Syntax{"drag", ScriptOp::Drag, Args::Cell, "drag SLOT COL ROW"},
-    Syntax{"resize", ScriptOp::Resize, Args::Size, "resize W H"},
+    Syntax{"resize", ScriptOp::Resize, Args::Size, "resize W H [T/B/L/R]"},
     Syntax{"back", ScriptOp::Back, Args::None, "back"},
     Syntax{"pause-app", ScriptOp::PauseApp, Args::None, "pause-app"},
     Syntax{"resume-app", ScriptOp::ResumeApp, Args::None, "resume-app"},
@@ -128,8 +129,13 @@ bool ReadArgs(Args args, std::string_view rest, ScriptCommand& cmd) {
         case Args::Cell:
             return n == 3 && ToInt(words[0], cmd.slot) && ToInt(words[1], cmd.col) && ToInt(words[2], cmd.row);
         case Args::Size:
-            return n == 2 && ToInt(words[0], cmd.width) && ToInt(words[1], cmd.height) && cmd.width > 0 &&
-                   cmd.height > 0 && cmd.width <= Screen::kMaxSide && cmd.height <= Screen::kMaxSide;
+            if (n == 3) {
+                Screen::PixelInsets insets;
+                if (!ParsePixelInsets(words[2], insets)) return false;
+                cmd.insets = insets;
+            }
+            return (n == 2 || n == 3) && ToInt(words[0], cmd.width) && ToInt(words[1], cmd.height) &&
+                   cmd.width > 0 && cmd.height > 0 && cmd.width <= Screen::kMaxSide && cmd.height <= Screen::kMaxSide;
         case Args::Text:
         case Args::Message:
             break;

@@ -3,11 +3,13 @@
 // a mistyped line stops the run before it starts. Engine-internal.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Math.h"
+#include "SafeArea.h"
 
 enum class ScriptOp {
     Wait, Frames, UntilScene,
@@ -27,6 +29,7 @@ struct ScriptCommand {
     int row = 0;
     int width = 0;          // resize (pixels)
     int height = 0;
+    std::optional<Screen::PixelInsets> insets;  // resize: the new unsafe margins, when given
     std::string name;       // tap: object or handler; host: object; screenshot, dump: file
     std::string handler;    // host
     std::string data;       // host: the rest of the line

@@ -10,6 +10,7 @@
 #include "Driver.h"
 #include "HostBridge.h"
 #include "Input.h"
+#include "SafeArea.h"
 #include "Scene.h"
 #include "SceneHost.h"
 #include "ScriptCommand.h"
@@ -44,7 +45,9 @@ public:
             case ScriptOp::Tap: return Tap(cmd.name, error);
             case ScriptOp::Drag: return Drag(cmd, error);
             case ScriptOp::Resize:
-                // Followed between frames, like a platform's report of a new size.
+                // Followed between frames, like a platform's report of a new size (and, from a
+                // rotated phone, of the margins its notch and bars now cover).
+                if (cmd.insets) Screen::SetFixedInsets(*cmd.insets);
                 host_.ResizeScreen(cmd.width, cmd.height);
                 return Frame() ? Step::Next : Step::Stop;
             case ScriptOp::Back:

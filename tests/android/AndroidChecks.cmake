@@ -15,8 +15,9 @@ endif()
 # The engine's Android branches (every source that tests __ANDROID__, and the entry point that SDL's
 # activity calls as SDL_main) compiled with that branch on against the desktop's SDL headers, which
 # declare SDL's Android calls too: a misspelt call or a changed signature fails the desktop build.
-# The objects are never linked.
-if(JNI_FOUND AND NOT ANDROID)
+# The objects are never linked. Like every check below that reads only the sources, built in the
+# normal build (ZELTO_SOURCE_CHECKS, the top CMakeLists.txt).
+if(JNI_FOUND AND NOT ANDROID AND ZELTO_SOURCE_CHECKS)
   file(GLOB engine_sources platform/internal/*.cpp)
   set(ANDROID_BRANCH_SOURCES)
   foreach(source IN LISTS engine_sources)
@@ -45,6 +46,9 @@ add_executable(zelto_number_text_cases ${NUMBER_TEXT_CASES})
 target_include_directories(zelto_number_text_cases PRIVATE platform/internal)
 target_link_libraries(zelto_number_text_cases PRIVATE zelto_warnings)
 add_test(NAME NumberTextCases COMMAND zelto_number_text_cases)
+if(NOT ZELTO_SOURCE_CHECKS)
+  return()
+endif()
 find_program(CLANGXX_EXECUTABLE NAMES clang++ clang++-19 clang++-16 clang++-14)
 if(CLANGXX_EXECUTABLE)
   list(TRANSFORM NUMBER_TEXT_CASES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE number_text_sources)

@@ -9,6 +9,7 @@
 #include "InputEngine.h"
 #include "EngineFixture.h"
 #include "PrefsStore.h"
+#include "SafeArea.h"
 #include "TraceCapture.h"
 #include "PrefsStoreEngine.h"
 #include "ScreenEngine.h"
@@ -103,7 +104,7 @@ TEST_F(SceneHostTest, TouchChangesArriveJustBeforeEachShownComponentsUpdate) {
         << "the frame after a release has no touch";
 }
 
-TEST_F(SceneHostTest, ANewScreenSizeIsToldOnceAtTheStartOfTheNextFrame) {
+TEST_F(SceneHostTest, ANewScreenSizeOrSafeAreaIsToldOnceAtTheStartOfTheNextFrame) {
     StartScenes({"a", "b"});
     RunFrames(1);
     TakeCalls();
@@ -119,6 +120,13 @@ TEST_F(SceneHostTest, ANewScreenSizeIsToldOnceAtTheStartOfTheNextFrame) {
     Screen::SetSize(kScreenHeight, kScreenWidth);
     RunFrames(1);
     EXPECT_EQ(TakeCalls(), (Calls{"first:update", "second:update"}));
+    // A phone turned end for end keeps its size, and its notch moves to the other edge.
+    Screen::SetFixedInsets({.top = 0, .bottom = 90, .left = 0, .right = 0});
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:resized", "second:resized", "hidden:resized", "first:update", "second:update"}));
+    Screen::SetFixedInsets({.top = 0, .bottom = 90, .left = 0, .right = 0});
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), (Calls{"first:update", "second:update"})) << "the same margins again are no change";
 }
 
 TEST_F(SceneHostTest, HiddenComponentsStartWhenFirstShown) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
         "quit\n"
         "  kill\n"
         "resize 1920 1080  # turned\n"
-        "back\n");
-    ASSERT_EQ(c.size(), 17u);
+        "back\n"
+        "resize 1080 2520 120/80/40/0\n");
+    ASSERT_EQ(c.size(), 18u);
     EXPECT_EQ(c[0].op, ScriptOp::Wait);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_DOUBLE_EQ(c[0].seconds, 2.5);
@@ -66,7 +68,14 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[15].op, ScriptOp::Resize);
     EXPECT_EQ(c[15].width, 1920);
     EXPECT_EQ(c[15].height, 1080);
+    EXPECT_FALSE(c[15].insets) << "a resize without margins keeps the safe area's own";
     EXPECT_EQ(c[16].op, ScriptOp::Back);
+    EXPECT_EQ(c[17].op, ScriptOp::Resize);
+    EXPECT_EQ(c[17].width, 1080);
+    EXPECT_EQ(c[17].height, 2520);
+    ASSERT_TRUE(c[17].insets);
+    EXPECT_EQ((std::array{c[17].insets->top, c[17].insets->bottom, c[17].insets->left, c[17].insets->right}),
+              (std::array{120, 80, 40, 0}));
 }
 
 TEST(ScriptCommand, HostDataIsTheRestOfTheLine) {
@@ -130,6 +139,10 @@ TEST(ScriptCommand, RejectsBadLinesNamingTheLine) {
         {"resize 1080.5 1920\n", 1, "resize W H"},
         {"resize 1 1000000\n", 1, "resize W H"},
         {"resize 16385 100\n", 1, "resize W H"},
+        {"resize 1080 1920 90/80/40\n", 1, "resize W H [T/B/L/R]"},
+        {"resize 1080 1920 90/80/40/-1\n", 1, "resize W H [T/B/L/R]"},
+        {"resize 1080 1920 90/80/40/x\n", 1, "resize W H [T/B/L/R]"},
+        {"resize 1080 1920 90/80/40/40 0/0/0/0\n", 1, "resize W H [T/B/L/R]"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;
