@@ -148,7 +148,13 @@ TEST_F(ClusterTest, FollowsABoardsSlotWhileItMovesToAnotherShard) {
     Answer first;
     std::thread sending([&] { first = Get("p=" + player + "&s=750&at"); });
     std::this_thread::sleep_for(100ms);  // well inside the server's Redis time-out of 400 ms
-    for (int port : cluster_.ports()) cluster_.Command(port, {"CLUSTER", "SETSLOT", slot, "NODE", id(to)});
+    // The move ends as an operator ends it: on the new shard, then the old one (whose TRYAGAIN
+    // stops there), then the rest, so that a machine busy with other tests does not stretch it
+    // past the time-out.
+    const std::string newHome = id(to);
+    for (int port : {to, from}) cluster_.Command(port, {"CLUSTER", "SETSLOT", slot, "NODE", newHome});
+    for (int port : cluster_.ports())
+        if (port != to && port != from) cluster_.Command(port, {"CLUSTER", "SETSLOT", slot, "NODE", newHome});
     sending.join();
     EXPECT_EQ(first.status, 200) << "the score sent while the slot moved was not tried again";
     EXPECT_EQ(first.body["m"], Json::parse(R"({"r":1,"t":100})"));
