@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -108,9 +109,14 @@ RunResult RunFolder::Run(std::string_view script, const std::vector<std::string>
 
 RunResult RunFolder::RunInWindow(std::string_view script, const std::vector<std::string>& options,
                                  const std::vector<std::string>& environment, int timeoutSeconds) const {
-    // The caller's first: the first of two settings of one name is the one a program reads.
+    // A driver the caller names is the only setting of its name: of two, a C program reads the
+    // first and a shell (the arm64 game's launcher) keeps the last.
     std::vector<std::string> drivers = environment;
-    for (const char* driver : {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}) drivers.emplace_back(driver);
+    for (const std::string_view driver : {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}) {
+        const std::string_view name = driver.substr(0, driver.find('=') + 1);
+        if (std::none_of(environment.begin(), environment.end(), [&](const std::string& e) { return e.starts_with(name); }))
+            drivers.emplace_back(driver);
+    }
     return Launch(script, {}, options, drivers, timeoutSeconds);
 }
 
