@@ -31,13 +31,6 @@ int Grown(int had, int needed, int screen) {
     return std::max(needed, std::min(had * 3 / 2, screen));
 }
 
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    SDL_Rect out;
-    SDL_UnionRect(&a, &b, &out);
-    return out;
-}
-
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -113,8 +106,10 @@ void CachedLayers::Draw(std::size_t index, std::span<const Quad> quads) {
             }
         }
     }
-    // Against what the layer holds, or what the last frame drew of it quad by quad.
-    const std::optional<SDL_Rect> area = same || cameToRest ? std::nullopt : changes_.ChangedArea(layer.quads, quads);
+    // Against what the layer holds, or what the last frame drew of it quad by quad; only where it
+    // can be mended now, or composed to be mended from the next frame on.
+    const bool areaCounts = CanMend() && !same && !cameToRest && (sameScreen || changedBefore);
+    const std::optional<SDL_Rect> area = areaCounts ? changes_.ChangedArea(layer.quads, quads) : std::nullopt;
     if (sameScreen && area && Mend(layer, quads, *area)) {
         Show(layer, nullptr);
         return;
@@ -150,8 +145,7 @@ bool CachedLayers::Compose(Layer& layer, std::span<const Quad> quads) {
     ++compositions_;
     layer.valid = false;
     SDL_GetRendererOutputSize(renderer_, &layer.outputWidth, &layer.outputHeight);
-    SDL_Rect touched{};
-    for (const Quad& q : quads) touched = Union(touched, PixelBounds(q));
+    const SDL_Rect touched = PixelBounds(quads);
     const SDL_Rect screen{0, 0, layer.outputWidth, layer.outputHeight};
     if (!SDL_IntersectRect(&touched, &screen, &layer.box)) layer.box = {};
     layer.opaque = false;
@@ -175,8 +169,7 @@ bool CachedLayers::Compose(Layer& layer, std::span<const Quad> quads) {
 
 bool CachedLayers::SmallChange(const SDL_Rect& area, std::span<const Quad> quads) const {
     if (!CanMend()) return false;
-    SDL_Rect touched{};
-    for (const Quad& q : quads) touched = Union(touched, PixelBounds(q));
+    const SDL_Rect touched = PixelBounds(quads);
     return static_cast<long>(area.w) * area.h * kSmallShareDivisor <= static_cast<long>(touched.w) * touched.h;
 }
 

@@ -37,6 +37,16 @@ SDL_Rect PixelBounds(const Quad& q) {
     return {left, top, right - left, bottom - top};
 }
 
+SDL_Rect PixelBounds(std::span<const Quad> quads) {
+    SDL_Rect all{};
+    for (const Quad& q : quads) {
+        const SDL_Rect bounds = PixelBounds(q);
+        if (all.w <= 0 || all.h <= 0) all = bounds;
+        else SDL_UnionRect(&all, &bounds, &all);
+    }
+    return all;
+}
+
 void DrawQuad(SDL_Renderer* renderer, const Quad& q, int left, int top) {
     SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(q.texture, q.color.a);

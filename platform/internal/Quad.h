@@ -24,5 +24,7 @@ struct Quad {
 bool SameQuads(std::span<const Quad> a, std::span<const Quad> b);
 // The whole pixels the quad may touch, turned or not.
 SDL_Rect PixelBounds(const Quad& q);
+// The whole pixels any of the quads may touch; empty for none.
+SDL_Rect PixelBounds(std::span<const Quad> quads);
 // Draws the quad moved by whole pixels `(-left, -top)`, as onto a layer whose corner is there.
 void DrawQuad(SDL_Renderer* renderer, const Quad& q, int left = 0, int top = 0);

@@ -62,8 +62,7 @@ void SceneRenderer::Render() {
             DrawLoose(quads_[i++]);
             continue;
         }
-        std::size_t end = i;
-        while (end < quads_.size() && quads_[end].cached) ++end;
+        std::size_t end = RunEnd(i, true);
         if (!layers_.CanMend()) {
             layers_.Draw(layer++, std::span<const Quad>(quads_).subspan(i, end - i));
             i = end;
@@ -76,10 +75,8 @@ void SceneRenderer::Render() {
         joined_.assign(quads_.begin() + static_cast<std::ptrdiff_t>(i), quads_.begin() + static_cast<std::ptrdiff_t>(end));
         liveAfter_.clear();
         while (end < quads_.size()) {
-            std::size_t runStart = end;
-            while (runStart < quads_.size() && !quads_[runStart].cached) ++runStart;
-            std::size_t runEnd = runStart;
-            while (runEnd < quads_.size() && quads_[runEnd].cached) ++runEnd;
+            const std::size_t runStart = RunEnd(end, false);
+            const std::size_t runEnd = RunEnd(runStart, true);
             if (runStart == quads_.size() || Touch(std::span<const Quad>(quads_).subspan(end, runStart - end), runEnd - runStart, runStart))
                 break;
             for (std::size_t k = end; k < runStart; ++k) liveAfter_.push_back(k);
@@ -96,17 +93,17 @@ void SceneRenderer::Render() {
     drawnValid_ = true;
 }
 
+std::size_t SceneRenderer::RunEnd(std::size_t from, bool cached) const {
+    while (from < quads_.size() && quads_[from].cached == cached) ++from;
+    return from;
+}
+
 void SceneRenderer::DrawLoose(const Quad& q) {
     if (std::fmod(q.angle, 360.0) == 0 || !sprites_.Draw(q)) DrawQuad(target_, q);
 }
 
 bool SceneRenderer::Touch(std::span<const Quad> live, std::size_t runLength, std::size_t runStart) const {
-    SDL_Rect run{};
-    for (std::size_t r = runStart; r < runStart + runLength; ++r) {
-        const SDL_Rect b = PixelBounds(quads_[r]);
-        if (run.w <= 0 || run.h <= 0) run = b;
-        else SDL_UnionRect(&run, &b, &run);
-    }
+    const SDL_Rect run = PixelBounds(std::span<const Quad>(quads_).subspan(runStart, runLength));
     // The live quads waiting to be drawn after the layer, and those between it and this run.
     for (std::size_t k = 0; k < liveAfter_.size() + live.size(); ++k) {
         const SDL_Rect a = PixelBounds(k < liveAfter_.size() ? quads_[liveAfter_[k]] : live[k - liveAfter_.size()]);

@@ -72,6 +72,8 @@ private:
     };
 
     void Walk(SceneObject& object, const Placement* parent);
+    // Where the run of quads from `from` that are, or are not, drawn through layers ends.
+    std::size_t RunEnd(std::size_t from, bool cached) const;
     // A quad drawn straight onto the screen (a turned one from its kept sprite where there is one).
     void DrawLoose(const Quad& q);
     // Whether any live quad waiting for the layer being joined, or any of `live`, touches a quad of

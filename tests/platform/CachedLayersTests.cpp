@@ -269,6 +269,32 @@ TEST_P(CachedLayersTest, ALayerChangingFrameAfterFrameIsDrawnAsItIsUntilItHoldsS
     EXPECT_EQ(cached_->layerCompositions(), composed + 2) << "and drawn from there";
 }
 
+// A layer drawn as it is because it changed all over, whose changes then become small (the board
+// once its cleared lines have flown off): a GL renderer composes it at once and mends it from the
+// next frame on, rather than drawing it quad by quad until it holds still.
+TEST_P(CachedLayersTest, ALayerDrawnAsItIsIsComposedOnceItsChangesBecomeSmall) {
+    BuildScene();
+    cached_->Draw();
+    for (int frame = 1; frame <= 2; ++frame) {
+        panel_->rect().rotation = 3.0f * static_cast<float>(frame);
+        RunFrames(1);
+        ASSERT_TRUE(cached_->DrawIfChanged());
+    }
+    const std::uint64_t composed = cached_->layerCompositions();
+    for (int frame = 1; frame <= 3; ++frame) {
+        disc_->rect().anchoredPosition = {-90.0f + 7.0f * static_cast<float>(frame), 40};
+        RunFrames(1);
+        ASSERT_TRUE(cached_->DrawIfChanged());
+        EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "frame " << frame;
+    }
+    if (GetParam() != Drawer::Software) {
+        EXPECT_EQ(cached_->layerCompositions(), composed + 1) << "composed at the first small change";
+        EXPECT_EQ(cached_->layerMends(), 2u) << "and mended after it";
+    } else {
+        EXPECT_EQ(cached_->layerCompositions(), composed) << "drawn as it is while it changes";
+    }
+}
+
 // Where layers can be mended, still runs that nothing live between them touches are drawn as one
 // layer, the live quads after it (the score's digits over the panel they sit on); a live quad that
 // does touch a later run keeps it a layer of its own, drawn over the live quad.
