@@ -8,6 +8,10 @@ namespace PictureFile {
 SDL_Surface* Decode(SDL_RWops* stream) {
     SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!loaded) return nullptr;
+    // Most pictures come out of the image library as RGBA32 already (a palette with translucent
+    // entries is expanded as it decodes): a converted copy would only hold the picture twice for
+    // a moment, and three times once its texture is made, which the process's peak memory keeps.
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(loaded) && !SDL_MUSTLOCK(loaded)) return loaded;
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     return pixels;

@@ -4,7 +4,8 @@
 #include <SDL.h>
 
 namespace PictureFile {
-// The picture in `stream` (any format the image library reads) as RGBA32 pixels; closes the
+// The picture in `stream` (any format the image library reads) as RGBA32 pixels, converted only
+// when the image library gives other ones; closes the
 // stream. nullptr, with the image library's error set, when it cannot be read.
 SDL_Surface* Decode(SDL_RWops* stream);
 

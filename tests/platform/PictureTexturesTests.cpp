@@ -15,6 +15,7 @@
 #include "EngineFixture.h"
 #include "PictureFile.h"
 #include "PictureTextures.h"
+#include "TempFolder.h"
 #include "TraceCapture.h"
 
 namespace {
@@ -133,6 +134,48 @@ TEST(PictureFileHalfSize, EachTexelIsTheRoundedMeanOfTwoByTwoAndAnOddLastRowAndC
         EXPECT_EQ(out[3], 255);
         SDL_FreeSurface(half);
         SDL_FreeSurface(from);
+    }
+}
+
+// Whatever kind of file a picture is, it comes out as RGBA32 texels equal to the image library's
+// own conversion of it: the game's pictures (palettes with translucent entries, which the library
+// expands to RGBA as it decodes), a palette it keeps as indices, and files of RGB and RGBA texels.
+TEST(PictureFileDecode, EveryKindOfFileGivesTheTexelsOfItsConversionToRgba32) {
+    TempFolder folder;
+    auto written = [&](const char* name, Uint32 format) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, SDL_BITSPERPIXEL(format), format);
+        EXPECT_NE(surface, nullptr) << SDL_GetError();
+        if (!surface) return std::string();
+        if (surface->format->palette) {
+            SDL_Color colors[3] = {{200, 10, 30, 255}, {5, 250, 90, 255}, {40, 60, 80, 255}};
+            SDL_SetPaletteColors(surface->format->palette, colors, 0, 3);
+        }
+        auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->pitch; ++x)
+                pixels[y * surface->pitch + x] =
+                    static_cast<std::uint8_t>(surface->format->palette ? (x + y) % 3 : (x * 41 + y * 23 + 7) % 256);
+        const std::string path = (folder.path() / name).string();
+        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(surface);
+        return path;
+    };
+    const std::string files[] = {std::string(ZELTO_SOURCE_DIR) + "/content/pictures/cell.png",
+                                 std::string(ZELTO_SOURCE_DIR) + "/content/pictures/icons/close.png",
+                                 written("indexed.png", SDL_PIXELFORMAT_INDEX8), written("rgb.png", SDL_PIXELFORMAT_RGB24),
+                                 written("rgba.png", SDL_PIXELFORMAT_RGBA32), written("argb.png", SDL_PIXELFORMAT_ARGB8888)};
+    for (const std::string& file : files) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        ASSERT_NE(loaded, nullptr) << file << ": " << IMG_GetError();
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(converted, nullptr) << SDL_GetError();
+        SDL_Surface* decoded = PictureFile::Decode(SDL_RWFromFile(file.c_str(), "rb"));
+        ASSERT_NE(decoded, nullptr) << file << ": " << IMG_GetError();
+        EXPECT_EQ(decoded->format->format, SDL_PIXELFORMAT_RGBA32) << file;
+        EXPECT_EQ(SurfaceTexels(decoded), SurfaceTexels(converted)) << file;
+        SDL_FreeSurface(decoded);
+        SDL_FreeSurface(converted);
     }
 }
 
