@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "Content.h"
 #include "ContentRWops.h"
@@ -41,9 +42,18 @@ const PictureLevels::Level& PictureLevels::ForSize(float width, float height) co
         return copy.width > 0 && static_cast<float>(copy.width) >= width && static_cast<float>(copy.height) >= height;
     };
     while (chosen + 1 < count && fits(levels[static_cast<std::size_t>(chosen + 1)])) ++chosen;
-    while (chosen > 0 && !levels[static_cast<std::size_t>(chosen)].texture && !(maker_ && maker_->MakeCopy(*path_, *this, chosen)))
-        --chosen;
-    return levels[static_cast<std::size_t>(chosen)];
+    while (chosen > 0 && !Made(chosen)) --chosen;
+    return chosen > 0 ? levels[static_cast<std::size_t>(chosen)] : Full();
+}
+
+const PictureLevels::Level& PictureLevels::Full() const {
+    return Made(0) || !maker_ ? levels[0] : maker_->white_.levels[0];
+}
+
+bool PictureLevels::Made(int index) const {
+    if (levels[static_cast<std::size_t>(index)].texture) return true;
+    if (!maker_ || (index == 0 && unreadable_)) return false;
+    return maker_->Make(*this, index);
 }
 
 PictureTextures::PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -61,9 +71,11 @@ PictureTextures::PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 PictureTextures::~PictureTextures() {
-    for (auto& [path, picture] : loaded_)
+    for (auto& [path, picture] : loaded_) {
         for (const PictureLevels::Level& level : picture.levels)
             if (level.texture) SDL_DestroyTexture(level.texture);
+        SDL_FreeSurface(picture.decoded_);
+    }
     if (white_.count) SDL_DestroyTexture(white_.levels[0].texture);
 }
 
@@ -82,41 +94,45 @@ PictureLevels PictureTextures::Load(const std::string& path, const SliceBorders*
     PictureLevels picture;
     SDL_Surface* surface = EarlyPictures::Take(path);
     if (!surface) surface = PictureFile::Decode(Content::OpenRWops(path));
-    SDL_Texture* texture = surface ? TextureOf(renderer_, surface) : nullptr;
-    if (!texture) {
+    if (!surface) {
         Log::Info("render: picture " + Content::Where(path) + " cannot be loaded (" + IMG_GetError() + "); drawing a plain rectangle");
-        SDL_FreeSurface(surface);
         return picture;
     }
-    picture.levels[0] = {texture, surface->w, surface->h};
+    picture.levels[0] = {nullptr, surface->w, surface->h};
     picture.count = 1;
     picture.opaque = AllCoverage(surface, {0, 0, surface->w, surface->h}, 255);
     const SDL_Rect middle = borders ? SDL_Rect{borders->left, borders->top, surface->w - borders->left - borders->right,
                                                surface->h - borders->top - borders->bottom}
                                     : SDL_Rect{};
     picture.middleClear = middle.w > 0 && middle.h > 0 && AllCoverage(surface, middle, 0);
-    SDL_FreeSurface(surface);
+    picture.decoded_ = surface;
     for (int width = picture.levels[0].width / 2, height = picture.levels[0].height / 2;
          picture.count < PictureLevels::kMax && width >= kSmallestCopy && height >= kSmallestCopy; width /= 2, height /= 2)
         picture.levels[static_cast<std::size_t>(picture.count++)] = {nullptr, width, height};
     return picture;
 }
 
-bool PictureTextures::MakeCopy(const std::string& path, const PictureLevels& picture, int index) {
-    PictureLevels::Level& copy = picture.levels[static_cast<std::size_t>(index)];
-    // Halved from the file's pixels step by step, as the copies before it would be: the same texels
-    // whichever copy a draw asks for first.
-    SDL_Surface* surface = PictureFile::Decode(Content::OpenRWops(path));
+bool PictureTextures::Make(const PictureLevels& picture, int index) {
+    PictureLevels::Level& level = picture.levels[static_cast<std::size_t>(index)];
+    // A copy is halved from the file's pixels step by step, as the copies before it would be: the
+    // same texels whichever size a draw asks for first.
+    SDL_Surface* surface = std::exchange(picture.decoded_, nullptr);
+    if (!surface) surface = PictureFile::Decode(Content::OpenRWops(*picture.path_));
     for (int i = 0; surface && i < index; ++i) {
         SDL_Surface* smaller = PictureFile::HalfSize(surface);
         SDL_FreeSurface(surface);
         surface = smaller;
     }
-    copy.texture = surface && surface->w == copy.width && surface->h == copy.height ? TextureOf(renderer_, surface) : nullptr;
+    level.texture = surface && surface->w == level.width && surface->h == level.height ? TextureOf(renderer_, surface) : nullptr;
+    const bool read = surface != nullptr;
     SDL_FreeSurface(surface);
-    if (copy.texture) return true;
-    Log::Info("render: picture " + Content::Where(path) + " cannot be read again for a copy at " + std::to_string(copy.width) +
-              "x" + std::to_string(copy.height) + "; drawing it from a bigger one");
-    copy = {};
+    if (level.texture) return true;
+    Log::Info("render: picture " + Content::Where(*picture.path_) + " cannot be made at " + std::to_string(level.width) + "x" +
+              std::to_string(level.height) + " (" + (read ? SDL_GetError() : IMG_GetError()) + "); drawing it " + (index == 0 ? "as a plain rectangle" : "from a bigger copy"));
+    if (index == 0) {
+        picture.unreadable_ = true;
+        return false;
+    }
+    level = {};
     return false;
 }

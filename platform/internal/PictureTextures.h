@@ -16,30 +16,40 @@ class PictureTextures;
 // to a pixel, so a round button drawn at a third of its picture's size would show steps along its
 // edge; drawn from the copy nearest above its size it stays smooth.
 //
-// Most pictures are never drawn at most of those sizes (a framed picture never at any): a copy's
-// size is known from the start, its texture is made the first time a draw asks for that size.
+// Most pictures are never drawn at most of those sizes (a framed picture never at any, a cell or
+// an icon never at its own): every size is known from the start, and a texture is made the first
+// time a draw asks for that size, the picture's own size included. The first draw takes the
+// pixels decoded when the picture loaded; a later size reads the file again.
 struct PictureLevels {
     static constexpr int kMax = 4;
     struct Level {
-        SDL_Texture* texture = nullptr;  // nullptr for a copy not asked for yet
+        SDL_Texture* texture = nullptr;  // nullptr for a size not asked for yet
         int width = 0;
         int height = 0;
     };
-    // The picture itself first, whose texture is always made; mutable because asking for a size
-    // makes that copy, which changes nothing a reader of the picture can tell.
+    // The picture itself first; mutable because asking for a size makes its texture, which
+    // changes nothing a reader of the picture can tell.
     mutable std::array<Level, kMax> levels{};
     int count = 0;
     bool opaque = false;  // every texel fully covers what is under it
     bool middleClear = false;  // stretched like a frame, its middle shows nothing (a frame round a hole)
 
     // The smallest copy at least `width` x `height` pixels (the picture itself when none is),
-    // made now if no draw asked for it before; the next bigger one that exists if it cannot be.
+    // made now if no draw asked for it before; the next bigger one that can be made if it cannot.
     const Level& ForSize(float width, float height) const;
+    // The picture at its own size (a framed picture is cut from it), made now if no draw asked
+    // for it before.
+    const Level& Full() const;
 
 private:
     friend class PictureTextures;
-    PictureTextures* maker_ = nullptr;  // nullptr: no copies to make
+    // Whether level `index` has its texture, made now if it had none and can be.
+    bool Made(int index) const;
+
+    PictureTextures* maker_ = nullptr;  // nullptr: every texture is made already
     const std::string* path_ = nullptr;
+    mutable SDL_Surface* decoded_ = nullptr;  // the pixels loaded, until the first draw takes them
+    mutable bool unreadable_ = false;  // its own size could not be made: drawn as a plain rectangle
 };
 
 class PictureTextures {
@@ -57,9 +67,9 @@ public:
 private:
     friend struct PictureLevels;
     PictureLevels Load(const std::string& path, const SliceBorders* borders);
-    // Makes the texture of copy `index` of the picture at `path` from its file; false (said once
-    // in the log) when the file cannot be read again.
-    bool MakeCopy(const std::string& path, const PictureLevels& picture, int index);
+    // Makes the texture of level `index` of `picture`, from the pixels loaded if no draw took them
+    // yet, else from its file; false (said once in the log) when it cannot.
+    bool Make(const PictureLevels& picture, int index);
 
     SDL_Renderer* renderer_;
     PictureLevels white_;

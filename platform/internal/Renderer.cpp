@@ -197,7 +197,7 @@ void SceneRenderer::AddPicture(const Picture& picture, const Placement& placemen
                          low.x + size.x - static_cast<float>(b->right) * unitsPerPixel, low.x + size.x};
     const float ys[4] = {low.y, low.y + static_cast<float>(b->bottom) * unitsPerPixel,
                          low.y + size.y - static_cast<float>(b->top) * unitsPerPixel, low.y + size.y};
-    const PictureLevels::Level& full = picture.levels->levels[0];
+    const PictureLevels::Level& full = picture.levels->Full();
     const int columns[4] = {0, b->left, full.width - b->right, full.width};
     const int rows[4] = {full.height, full.height - b->bottom, b->top, 0};
     for (int row = 0; row < 3; ++row) {

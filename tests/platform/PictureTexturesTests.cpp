@@ -1,5 +1,5 @@
-// A picture's textures: the picture itself when it is first drawn, each smaller copy only when a
-// draw first asks for its size, and the first scene's pictures decoded ahead of the first frame.
+// A picture's textures: each size, its own included, made only when a draw first asks for it, and
+// the first scene's pictures decoded ahead of the first frame.
 // On a software renderer, whose textures can be read back by drawing them.
 
 #include <SDL.h>
@@ -179,39 +179,91 @@ TEST(PictureFileDecode, EveryKindOfFileGivesTheTexelsOfItsConversionToRgba32) {
     }
 }
 
-TEST_F(PictureTexturesTest, ACopyIsMadeOnlyWhenADrawFirstAsksForItsSizeAndHasTheTexelsOfHalvingStepByStep) {
+TEST_F(PictureTexturesTest, EachSizeIsMadeOnlyWhenADrawFirstAsksForItAndHasTheTexelsOfHalvingStepByStep) {
     PictureTextures textures(renderer_);
     const PictureLevels& picture = textures.Get(kGrain, nullptr);
     ASSERT_EQ(picture.count, 3);
-    EXPECT_NE(picture.levels[0].texture, nullptr);
-    for (int i = 1; i < picture.count; ++i) EXPECT_EQ(picture.levels[static_cast<std::size_t>(i)].texture, nullptr) << "copy " << i;
+    EXPECT_EQ(picture.levels[0].width, kGrainWidth);
+    EXPECT_EQ(picture.levels[0].height, kGrainHeight);
+    for (int i = 0; i < picture.count; ++i) EXPECT_EQ(picture.levels[static_cast<std::size_t>(i)].texture, nullptr) << "level " << i;
 
-    // Asked for the smallest first: the one between is still not made.
+    // Asked for the smallest first: neither the one between nor the picture's own size is made.
     const PictureLevels::Level& eighth = picture.ForSize(40, 25);
     EXPECT_EQ(&eighth, &picture.levels[2]);
     EXPECT_EQ(eighth.width, 50);
     EXPECT_EQ(eighth.height, 30);
     EXPECT_EQ(picture.levels[1].texture, nullptr);
+    EXPECT_EQ(picture.levels[0].texture, nullptr);
     EXPECT_EQ(TexelsOf(eighth), Expected(kGrain, 2));
 
     const PictureLevels::Level& half = picture.ForSize(100, 31);
     EXPECT_EQ(&half, &picture.levels[1]);
     EXPECT_EQ(TexelsOf(half), Expected(kGrain, 1));
+    EXPECT_EQ(picture.levels[0].texture, nullptr);
     EXPECT_EQ(&picture.ForSize(101, 10), &picture.levels[0]);
     EXPECT_EQ(TexelsOf(picture.levels[0]), Expected(kGrain, 0));
+    EXPECT_EQ(&picture.Full(), &picture.levels[0]);
     // Made once: asked again, the same texture.
     SDL_Texture* made = eighth.texture;
     EXPECT_EQ(picture.ForSize(10, 10).texture, made);
 }
 
-TEST_F(PictureTexturesTest, ACopyWhoseFileIsGoneIsDrawnFromTheNextBiggerSizeAndSaidOnce) {
-    TraceCapture trace;
-    PictureTextures textures(renderer_);
-    const PictureLevels& picture = textures.Get(kGrain, nullptr);
-    std::filesystem::remove(content_.path() / kGrain);
-    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(&picture.ForSize(40, 25), &picture.levels[0]) << "frame " << frame;
-    // One line for each of the two copies tried, none at the frames after.
-    EXPECT_EQ(trace.logLines("cannot be read again").size(), 2u);
+// The first draw, whatever size it asks for, is made from the pixels read when the picture loaded:
+// a scene's pictures are decoded once as it starts, not once more for their first copy.
+TEST_F(PictureTexturesTest, TheFirstDrawIsMadeFromThePixelsLoadedWithoutReadingTheFileAgain) {
+    struct Case {
+        const char* what;
+        float width;  // 0: the picture's own size, as a framed picture asks for it
+        int halvings;
+    };
+    const Case cases[] = {{"own size, framed", 0, 0}, {"own size", 150, 0}, {"half", 90, 1}, {"quarter", 30, 2}};
+    for (const Case& c : cases) {
+        WritePicture(kGrain, 0);
+        const std::vector<std::uint32_t> loaded = Expected(kGrain, c.halvings);
+        PictureTextures textures(renderer_);
+        const PictureLevels& picture = textures.Get(kGrain, nullptr);
+        WritePicture(kGrain, 50);  // what a second reading would show
+        const PictureLevels::Level& level = c.width > 0 ? picture.ForSize(c.width, c.width / 2) : picture.Full();
+        EXPECT_EQ(level.width, kGrainWidth >> c.halvings) << c.what;
+        EXPECT_EQ(TexelsOf(level), loaded) << c.what;
+        // A later size reads the file as it is now.
+        const PictureLevels::Level& other = picture.ForSize(c.halvings == 2 ? 150 : 30, 10);
+        EXPECT_EQ(TexelsOf(other), Expected(kGrain, c.halvings == 2 ? 0 : 2)) << c.what;
+    }
+}
+
+// A file gone after the picture's first draw: a copy asked for later is drawn from the next bigger
+// size made, and the picture's own size, when it was not made, as a plain rectangle; each said once.
+TEST_F(PictureTexturesTest, ASizeWhoseFileIsGoneIsDrawnFromABiggerOneOrPlainAndSaidOnce) {
+    struct Case {
+        const char* what;
+        float firstWidth;  // the first draw, which takes the pixels loaded
+        float laterWidth;
+        int laterLevel;  // -1: the plain white rectangle
+        std::size_t lines;
+    };
+    const Case cases[] = {{"copies after the own size", 150, 40, 0, 2},
+                          {"own size after a copy", 40, 150, -1, 1},
+                          {"a smaller copy after a bigger one", 90, 40, 1, 1}};
+    for (const Case& c : cases) {
+        WritePicture(kGrain, 0);
+        TraceCapture trace;
+        PictureTextures textures(renderer_);
+        const PictureLevels& picture = textures.Get(kGrain, nullptr);
+        picture.ForSize(c.firstWidth, 10);
+        std::filesystem::remove(content_.path() / kGrain);
+        for (int frame = 0; frame < 3; ++frame) {
+            const PictureLevels::Level& drawn = picture.ForSize(c.laterWidth, 10);
+            if (c.laterLevel >= 0) {
+                EXPECT_EQ(&drawn, &picture.levels[static_cast<std::size_t>(c.laterLevel)]) << c.what << ", frame " << frame;
+            } else {
+                EXPECT_EQ(drawn.width, 1) << c.what << ", frame " << frame;
+                EXPECT_NE(drawn.texture, nullptr) << c.what;
+                EXPECT_EQ(&picture.Full(), &drawn) << c.what;
+            }
+        }
+        EXPECT_EQ(trace.logLines("cannot be made at").size(), c.lines) << c.what;
+    }
 }
 
 TEST_F(PictureTexturesTest, PicturesDecodedAheadAreTakenOnceAndTheRestAreDropped) {
@@ -234,6 +286,6 @@ TEST_F(PictureTexturesTest, APictureDecodedAheadIsDrawnFromThosePixelsWithoutRea
     PictureTextures textures(renderer_);
     const PictureLevels& picture = textures.Get(kGrain, nullptr);
     WritePicture(kGrain, 0);
-    EXPECT_EQ(TexelsOf(picture.levels[0]), Expected(kGrain, 0));
+    EXPECT_EQ(TexelsOf(picture.Full()), Expected(kGrain, 0));
 }
 }  // namespace
