@@ -295,6 +295,8 @@ def main():
     parser.add_argument("--cores", default="6,7", help="the cores every measured program runs on")
     parser.add_argument("--pairs", type=int, default=5, help="pairs of each kind (at least 5 for the figures)")
     parser.add_argument("--first-frame-pairs", type=int, default=15)
+    parser.add_argument("--start-and-memory", action="store_true",
+                        help="only the first present and the peak memory goals (about 2 minutes)")
     args = parser.parse_args()
     bench = Bench(args.build, args.source, args.cores)
     print("zelto performance goals: medians of %d pairs (game, then bare) on cores %s; ratio = game / bare"
@@ -302,12 +304,13 @@ def main():
     print("ms: milliseconds; CPU s/s: CPU seconds per wall second; MiB: peak resident memory\n")
 
     try:
+        everything = not args.start_and_memory
         plan = bench.full_game_plan()
-        clears = [bench.clear_pair() for _ in range(args.pairs)]
+        clears = [bench.clear_pair() for _ in range(args.pairs)] if everything else []
         first = [bench.first_present_pair() for _ in range(args.first_frame_pairs)]
         games = [bench.full_game_pair(plan) for _ in range(args.pairs)]
-        software = [bench.software_renderer_pair() for _ in range(args.pairs)]
-        frames = bench.steady_frame()
+        software = [bench.software_renderer_pair() for _ in range(args.pairs)] if everything else []
+        frames = bench.steady_frame() if everything else {}
     except (SystemExit, RuntimeError, subprocess.CalledProcessError):
         print("bench: the runs' folders (scripts, dumps, frame clocks, stderr) are kept in " + bench.work, file=sys.stderr)
         raise
@@ -315,6 +318,25 @@ def main():
 
     print(HEADER)
     print("-" * len(HEADER))
+    if clears:
+        print_clear_goals(clears, software)
+    print_goal("first present", "ms", [(f["game"][0], f["bare"][0]) for f in first], 1.2,
+              "the program presenting one cleared frame")
+    print_goal("peak memory at the first frame", "MiB", [(f["game"][1], f["bare"][1]) for f in first], 1.3,
+              "the program presenting one cleared frame")
+    print_goal("peak memory after a full game (%d pieces)" % sum(l.startswith("drag") for l in plan), "MiB", games, 1.3,
+              "the loop presenting at 60 Hz for %s s" % BARE_LOOP_SECONDS)
+    print("\n(first present: %d pairs%s)" % (args.first_frame_pairs,
+                                            "; the counter's pairs are its climb and the idle board of the same run" if clears else ""))
+    if frames:
+        print("\nsteady frame of the game scene, one run (us): alone %.3f, drawn when changed %.3f, drawn in full %.3f;"
+              % (frames["SteadyFrameWithoutDrawing"] / 1000, frames["SteadyFrameDrawnWhenChanged"] / 1000,
+                 frames["SteadyFrameDrawnInFull"] / 1000))
+        print("file work of a save on the frame thread %.3f us (goal <= 1000 us)" % (frames["SaveOnTheFrameThread"] / 1000))
+
+
+def print_clear_goals(clears, software):
+    """The window's goals of the six-line clear and the idle board, and the software renderer's."""
     print_goal("busiest frame of a six-line clear, window", "ms", [(g["busiest"], b["present"]) for g, b in clears], 3,
               "the median frame of the loop presenting cleared frames")
     print("%-44s   (of the game's busiest frame, %.3f ms (median) inside the present)"
@@ -327,19 +349,6 @@ def main():
               "the loop presenting at 60 Hz")
     print_goal("busiest frame, software renderer 1080x1920", "ms", software, 3,
               "one full-screen blended copy in that renderer")
-    print_goal("first present", "ms", [(f["game"][0], f["bare"][0]) for f in first], 1.2,
-              "the program presenting one cleared frame")
-    print_goal("peak memory at the first frame", "MiB", [(f["game"][1], f["bare"][1]) for f in first], 1.3,
-              "the program presenting one cleared frame")
-    print_goal("peak memory after a full game (%d pieces)" % sum(l.startswith("drag") for l in plan), "MiB", games, 1.3,
-              "the loop presenting at 60 Hz for %s s" % BARE_LOOP_SECONDS)
-    print("\n(the counter's pairs are its climb and the idle board of the same run; first present: %d pairs)"
-          % args.first_frame_pairs)
-
-    print("\nsteady frame of the game scene, one run (us): alone %.3f, drawn when changed %.3f, drawn in full %.3f;"
-          % (frames["SteadyFrameWithoutDrawing"] / 1000, frames["SteadyFrameDrawnWhenChanged"] / 1000,
-             frames["SteadyFrameDrawnInFull"] / 1000))
-    print("file work of a save on the frame thread %.3f us (goal <= 1000 us)" % (frames["SaveOnTheFrameThread"] / 1000))
 
 
 if __name__ == "__main__":
