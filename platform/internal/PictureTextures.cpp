@@ -128,7 +128,8 @@ bool PictureTextures::Make(const PictureLevels& picture, int index) {
     SDL_FreeSurface(surface);
     if (level.texture) return true;
     Log::Info("render: picture " + Content::Where(*picture.path_) + " cannot be made at " + std::to_string(level.width) + "x" +
-              std::to_string(level.height) + " (" + (read ? SDL_GetError() : IMG_GetError()) + "); drawing it " + (index == 0 ? "as a plain rectangle" : "from a bigger copy"));
+              std::to_string(level.height) + " (" + (read ? SDL_GetError() : IMG_GetError()) + "); drawing it " +
+              (index == 0 ? "as a plain rectangle" : "from a bigger copy"));
     if (index == 0) {
         picture.unreadable_ = true;
         return false;

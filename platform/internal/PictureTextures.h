@@ -16,9 +16,9 @@ class PictureTextures;
 // to a pixel, so a round button drawn at a third of its picture's size would show steps along its
 // edge; drawn from the copy nearest above its size it stays smooth.
 //
-// Most pictures are never drawn at most of those sizes (a framed picture never at any, a cell or
-// an icon never at its own): every size is known from the start, and a texture is made the first
-// time a draw asks for that size, the picture's own size included. The first draw takes the
+// Most pictures are never drawn at most of those sizes (a framed picture only at its own, a cell
+// or an icon never at its own): every size is known from the start, and a texture is made the
+// first time a draw asks for that size, the picture's own size included. The first draw takes the
 // pixels decoded when the picture loaded; a later size reads the file again.
 struct PictureLevels {
     static constexpr int kMax = 4;
