@@ -19,26 +19,39 @@ namespace {
 // Beyond this a size is bad scene data, not a design; it would only exhaust memory.
 constexpr int kMaxPixelSize = 1000;
 
-struct FontLibrary {
-    ~FontLibrary() { Close(); }
+// The fonts opened for one way of rasterising: plain letters, or their outlines, which the font
+// library strokes per font handle, so outlines get handles of their own and plain labels stay plain.
+struct FontSet {
+    TTF_Font* defaultFont = nullptr;
+    bool defaultLoaded = false;
+    // By the label's font path as written in the scene; a font that cannot be opened maps to the default.
+    std::unordered_map<std::string, TTF_Font*> byPath;
 
     void Close() {
         for (auto& [path, font] : byPath)
             if (font && font != defaultFont) TTF_CloseFont(font);
         if (defaultFont) TTF_CloseFont(defaultFont);
-        if (initialised) TTF_Quit();
-        initialised = failed = defaultLoaded = false;
         defaultFont = nullptr;
+        defaultLoaded = false;
         byPath.clear();
+    }
+};
+
+struct FontLibrary {
+    ~FontLibrary() { Close(); }
+
+    void Close() {
+        plain.Close();
+        outlines.Close();
+        if (initialised) TTF_Quit();
+        initialised = failed = false;
         scripts.reset();
     }
 
     bool initialised = false;
     bool failed = false;
-    TTF_Font* defaultFont = nullptr;
-    bool defaultLoaded = false;
-    // By the label's font path as written in the scene; a font that cannot be opened maps to the default.
-    std::unordered_map<std::string, TTF_Font*> byPath;
+    FontSet plain;
+    FontSet outlines;
     // content/fonts/scripts.json, read at the first font opened.
     std::optional<Json> scripts;
 };
@@ -82,36 +95,46 @@ TTF_Font* OpenFont(const std::string& relPath) {
     return font;
 }
 
-TTF_Font* DefaultFont() {
-    FontLibrary& lib = Library();
-    if (!lib.defaultLoaded) {
-        lib.defaultLoaded = true;
-        lib.defaultFont = OpenFont(kDefaultFont);
-        if (!lib.defaultFont)
+TTF_Font* DefaultFont(FontSet& set) {
+    if (!set.defaultLoaded) {
+        set.defaultLoaded = true;
+        set.defaultFont = OpenFont(kDefaultFont);
+        if (!set.defaultFont)
             Log::Info("text: default font " + Content::Where(kDefaultFont) + " cannot be opened: " + TTF_GetError());
     }
-    return lib.defaultFont;
+    return set.defaultFont;
 }
 
-// The font for a label at `pixelSize`, or nullptr when there is none.
-TTF_Font* FontFor(const TextLabel& label, int pixelSize) {
+// The font of `set` for a label at `pixelSize`, or nullptr when there is none.
+TTF_Font* FontFor(FontSet& set, const TextLabel& label, int pixelSize) {
     if (!EnsureInitialised()) return nullptr;
-    FontLibrary& lib = Library();
     TTF_Font* font = nullptr;
     if (label.font().empty()) {
-        font = DefaultFont();
-    } else if (auto it = lib.byPath.find(label.font()); it != lib.byPath.end()) {
+        font = DefaultFont(set);
+    } else if (auto it = set.byPath.find(label.font()); it != set.byPath.end()) {
         font = it->second;
     } else {
         font = OpenFont(label.font());
         if (!font) {
             Log::Info("text: font " + Content::Where(label.font()) + " cannot be opened (" + TTF_GetError() + "); using the default font");
-            font = DefaultFont();
+            font = DefaultFont(set);
         }
-        lib.byPath.emplace(label.font(), font);
+        set.byPath.emplace(label.font(), font);
     }
     if (font && TTF_SetFontSize(font, pixelSize) != 0) return nullptr;
     return font;
+}
+
+// The label's text in white with `font`, lines aligned as the label says.
+SDL_Surface* RenderWith(TTF_Font* font, const TextLabel& label) {
+    int align = label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                    : TTF_WRAPPED_ALIGN_CENTER;
+    TTF_SetFontWrappedAlign(font, align);
+    // A wrap length of 0 breaks lines only at the text's own line breaks.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, label.text().c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!surface) Log::Info(std::string("text: cannot render \"") + label.text() + "\": " + TTF_GetError());
+    return surface;
 }
 
 int LineWidth(TTF_Font* font, std::string_view line) {
@@ -126,7 +149,7 @@ float MeasureTextWidth(const TextLabel& label) {
     if (label.text().empty() || !(label.fontSize() > 0)) return 0;
     // Measured at one pixel per UI unit, so the width does not depend on the screen.
     int reference = std::clamp(static_cast<int>(std::lround(label.fontSize())), 1, kMaxPixelSize);
-    TTF_Font* font = FontFor(label, reference);
+    TTF_Font* font = FontFor(Library().plain, label, reference);
     if (!font) return 0;
     int widest = 0;
     std::string_view rest = label.text();
@@ -142,16 +165,19 @@ float MeasureTextWidth(const TextLabel& label) {
 namespace Fonts {
 SDL_Surface* RenderLabel(const TextLabel& label, int pixelSize) {
     if (label.text().empty() || pixelSize < 1) return nullptr;
-    TTF_Font* font = FontFor(label, std::min(pixelSize, kMaxPixelSize));
+    TTF_Font* font = FontFor(Library().plain, label, std::min(pixelSize, kMaxPixelSize));
+    return font ? RenderWith(font, label) : nullptr;
+}
+
+SDL_Surface* RenderOutline(const TextLabel& label, int pixelSize, int outlinePixels) {
+    if (label.text().empty() || pixelSize < 1 || outlinePixels < 1) return nullptr;
+    TTF_Font* font = FontFor(Library().outlines, label, std::min(pixelSize, kMaxPixelSize));
     if (!font) return nullptr;
-    int align = label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                    : TTF_WRAPPED_ALIGN_CENTER;
-    TTF_SetFontWrappedAlign(font, align);
-    // A wrap length of 0 breaks lines only at the text's own line breaks.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, label.text().c_str(), SDL_Color{255, 255, 255, 255}, 0);
-    if (!surface) Log::Info(std::string("text: cannot render \"") + label.text() + "\": " + TTF_GetError());
-    return surface;
+    // As for sizes, beyond this a width is bad scene data.
+    const int width = std::min(outlinePixels, kMaxPixelSize);
+    // Setting the width drops the font's stroked glyphs: set only when it changes.
+    if (TTF_GetFontOutline(font) != width) TTF_SetFontOutline(font, width);
+    return RenderWith(font, label);
 }
 
 void CloseAll() { Library().Close(); }

@@ -15,42 +15,59 @@ void Free(LabelTexture& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
     t = LabelTexture{};
 }
+
+void Free(LabelPictures& p) {
+    Free(p.letters);
+    Free(p.rim);
+}
 }  // namespace
 
 LabelTextures::~LabelTextures() {
-    for (auto& [label, entry] : entries_) Free(entry.texture);
+    for (auto& [label, entry] : entries_) Free(entry.pictures);
 }
 
-const LabelTexture* LabelTextures::Get(SceneObject& owner, const TextLabel& label, int pixelSize) {
+const LabelPictures* LabelTextures::Get(SceneObject& owner, const TextLabel& label, int pixelSize, int outlinePixels) {
     std::weak_ptr<SceneObject> self = owner.weak_from_this();
     Entry& entry = entries_[&label];
-    if (SameOwner(entry.owner, self) && entry.version == label.version() && entry.pixelSize == pixelSize)
-        return entry.texture.texture ? &entry.texture : nullptr;
-
-    Free(entry.texture);
-    entry.owner = self;
-    entry.version = label.version();
-    entry.pixelSize = pixelSize;
-    if (SDL_Surface* surface = Fonts::RenderLabel(label, pixelSize)) {
-        entry.texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        entry.texture.serial = ++made_;
-        entry.texture.width = surface->w;
-        entry.texture.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (entry.texture.texture) {
-            SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(entry.texture.texture, SDL_ScaleModeLinear);
-        } else {
-            Log::Info(std::string("render: cannot create a text texture: ") + SDL_GetError());
-        }
+    LabelPictures& pictures = entry.pictures;
+    if (!SameOwner(entry.owner, self) || entry.version != label.version() || entry.pixelSize != pixelSize) {
+        Free(pictures);
+        entry.owner = self;
+        entry.version = label.version();
+        entry.pixelSize = pixelSize;
+        entry.outlinePixels = 0;
+        pictures.letters = Upload(Fonts::RenderLabel(label, pixelSize));
     }
-    return entry.texture.texture ? &entry.texture : nullptr;
+    if (entry.outlinePixels != outlinePixels) {
+        Free(pictures.rim);
+        entry.outlinePixels = outlinePixels;
+        if (outlinePixels > 0 && pictures.letters.texture)
+            pictures.rim = Upload(Fonts::RenderOutline(label, pixelSize, outlinePixels));
+    }
+    return pictures.letters.texture ? &pictures : nullptr;
+}
+
+LabelTexture LabelTextures::Upload(SDL_Surface* surface) {
+    LabelTexture made;
+    if (!surface) return made;
+    made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    made.serial = ++made_;
+    made.width = surface->w;
+    made.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (made.texture) {
+        SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+    } else {
+        Log::Info(std::string("render: cannot create a text texture: ") + SDL_GetError());
+    }
+    return made;
 }
 
 void LabelTextures::DropGone() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
-            Free(it->second.texture);
+            Free(it->second.pictures);
             it = entries_.erase(it);
         } else {
             ++it;

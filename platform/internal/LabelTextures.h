@@ -1,6 +1,7 @@
 #pragma once
 // Textures of text labels for one renderer. A label is rasterised again only when its version or
-// the pixel size changes, never just because a frame is drawn. Engine-internal.
+// the pixel size changes, never just because a frame is drawn; its outline's rim as well, or when
+// the rim's width changes. Engine-internal.
 
 #include <SDL.h>
 
@@ -20,6 +21,13 @@ struct LabelTexture {
     int height = 0;
 };
 
+// What a label is drawn from: its letters, and the rim of its outline (no texture without one),
+// which is larger than the letters by the outline's width on every side.
+struct LabelPictures {
+    LabelTexture letters;
+    LabelTexture rim;
+};
+
 class LabelTextures {
 public:
     explicit LabelTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -27,8 +35,9 @@ public:
     LabelTextures(const LabelTextures&) = delete;
     LabelTextures& operator=(const LabelTextures&) = delete;
 
-    // The texture of `owner`'s label rasterised at `pixelSize`; nullptr when there is nothing to draw.
-    const LabelTexture* Get(SceneObject& owner, const TextLabel& label, int pixelSize);
+    // The textures of `owner`'s label rasterised at `pixelSize`, with a rim `outlinePixels` wide
+    // (0: none); nullptr when there is nothing to draw.
+    const LabelPictures* Get(SceneObject& owner, const TextLabel& label, int pixelSize, int outlinePixels = 0);
     // Frees the textures of labels whose objects are gone.
     void DropGone();
 
@@ -39,8 +48,12 @@ private:
         std::weak_ptr<SceneObject> owner;
         std::uint64_t version = 0;
         int pixelSize = 0;
-        LabelTexture texture;
+        int outlinePixels = 0;  // of the rim made, 0 when none was
+        LabelPictures pictures;
     };
+
+    // A texture made of the surface, which it frees; an empty one for no surface.
+    LabelTexture Upload(SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const TextLabel*, Entry> entries_;

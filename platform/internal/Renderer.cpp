@@ -223,32 +223,35 @@ void SceneRenderer::AddText(SceneObject& object, const TextLabel& label, const P
     float wanted = label.fontSize() * pixelsPerUnit_;
     int pixelSize = static_cast<int>(std::lround(wanted));
     if (pixelSize < 1) return;
-    const LabelTexture* texture = labels_.Get(object, label, pixelSize);
-    if (!texture) return;
+    // The rim is stroked the outline's width on this screen, in the letters' own pixels: it scales
+    // with them when drawn, so a label drawn smaller to fit keeps its look and both its textures.
+    const float rimTexels = std::min(label.outlineWidth() * pixelsPerUnit_ * static_cast<float>(pixelSize) / wanted, 1000.0f);
+    const int outlinePixels = rimTexels > 0 ? std::max(1, static_cast<int>(std::lround(rimTexels))) : 0;
+    const LabelPictures* pictures = labels_.Get(object, label, pixelSize, outlinePixels);
+    if (!pictures) return;
+    const LabelTexture& letters = pictures->letters;
 
     Vec2 size = placement.size;
     // Back to UI units, undoing the rounding of the pixel size; a text too wide for its label is
     // drawn smaller, from the same texture.
     float unitsPerTexel = wanted / static_cast<float>(pixelSize) / pixelsPerUnit_ * label.FitScale(size.x);
-    Vec2 textSize{static_cast<float>(texture->width) * unitsPerTexel, static_cast<float>(texture->height) * unitsPerTexel};
+    Vec2 textSize{static_cast<float>(letters.width) * unitsPerTexel, static_cast<float>(letters.height) * unitsPerTexel};
     Vec2 pivot = placement.pivot;
     float left = -pivot.x * size.x;
     float centreX = label.align() == TextAlign::Left    ? left + textSize.x / 2
                     : label.align() == TextAlign::Right ? left + size.x - textSize.x / 2
                                                         : left + size.x / 2;
     float centreY = (0.5f - pivot.y) * size.y;
-    // The outline: the same letters in the rim's colour, shifted its width in eight directions
-    // under the text.
-    if (const float w = label.outlineWidth(); w > 0) {
-        const Color rim = label.outlineColor().withAlpha(label.outlineColor().a * label.color().a);
-        constexpr float kDiagonal = 0.7071f;
-        const Vec2 shifts[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
-                                {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
-        for (const Vec2 shift : shifts)
-            AddQuad(texture->texture, texture->serial, {0, 0, texture->width, texture->height}, placement,
-                    Vec2{centreX, centreY} + shift * w, textSize, rim);
+    // The rim under the letters, its top left corner the outline's width above and left of theirs,
+    // where its glyphs line up with theirs.
+    if (const LabelTexture& rim = pictures->rim; rim.texture) {
+        const Color rimColor = label.outlineColor().withAlpha(label.outlineColor().a * label.color().a);
+        const Vec2 rimSize{static_cast<float>(rim.width) * unitsPerTexel, static_cast<float>(rim.height) * unitsPerTexel};
+        const float inset = static_cast<float>(outlinePixels) * unitsPerTexel;
+        const Vec2 rimCentre{centreX - textSize.x / 2 - inset + rimSize.x / 2, centreY + textSize.y / 2 + inset - rimSize.y / 2};
+        AddQuad(rim.texture, rim.serial, {0, 0, rim.width, rim.height}, placement, rimCentre, rimSize, rimColor);
     }
-    AddQuad(texture->texture, texture->serial, {0, 0, texture->width, texture->height}, placement, {centreX, centreY},
+    AddQuad(letters.texture, letters.serial, {0, 0, letters.width, letters.height}, placement, {centreX, centreY},
             textSize, label.color());
 }
 

@@ -47,6 +47,8 @@ public:
     std::uint64_t layerTexturesMade() const { return layers_.texturesMade(); }
     // How many turned pictures are kept turned.
     std::size_t turnedSprites() const { return sprites_.kept(); }
+    // What the last Prepare worked out, in the order it is drawn.
+    std::span<const Quad> quads() const { return quads_; }
 
 private:
     // Where an object's rectangle lies on the root surface: a local point p (origin at the pivot)

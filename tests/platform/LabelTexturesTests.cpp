@@ -39,32 +39,92 @@ TEST_F(LabelTexturesTest, ALabelIsRasterisedAgainExactlyWhenItChangedSinceTheLas
     SceneObject& object = SceneManager::active().CreateObject("currentScoreText");
     TextLabel& label = object.AddText();
     label.SetText("1");
-    const LabelTexture* shown = textures.Get(object, label, 40);
-    ASSERT_NE(shown, nullptr);
-    const SDL_Texture* first = shown->texture;
-    const int narrow = shown->width;
+    const auto letters = [&](int pixelSize) {
+        const LabelPictures* shown = textures.Get(object, label, pixelSize);
+        EXPECT_NE(shown, nullptr);
+        return shown ? shown->letters : LabelTexture{};
+    };
+    const LabelTexture first = letters(40);
+    ASSERT_NE(first.texture, nullptr);
+    const int narrow = first.width;
 
     RunFrames(1);
-    shown = textures.Get(object, label, 40);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->texture, first) << "an unchanged label keeps its texture";
+    EXPECT_EQ(letters(40).serial, first.serial) << "an unchanged label keeps its texture";
 
     // The score counter moves the text between two frames.
     label.SetText("1000000");
     RunFrames(1);
-    shown = textures.Get(object, label, 40);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_GT(shown->width, 3 * narrow) << "the new text is drawn";
+    EXPECT_GT(letters(40).width, 3 * narrow) << "the new text is drawn";
 
     label.SetText("1");
     RunFrames(1);
-    shown = textures.Get(object, label, 40);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->width, narrow);
+    EXPECT_EQ(letters(40).width, narrow);
 
     // A screen of another size rasterises at another pixel size.
-    shown = textures.Get(object, label, 80);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_GT(shown->width, narrow);
+    EXPECT_GT(letters(80).width, narrow);
+}
+
+// The praise banner's rim: stroked once per text, beside the letters, and larger than them by its
+// width on every side; the letters are not rasterised again for a rim of another width.
+TEST_F(LabelTexturesTest, AnOutlineIsStrokedAgainOnlyWhenTheTextOrItsWidthChanges) {
+    LabelTextures textures(renderer_);
+    SceneObject& object = SceneManager::active().CreateObject("textPraise");
+    TextLabel& label = object.AddText();
+    label.SetText("Great!");
+    const auto get = [&](int outlinePixels) {
+        const LabelPictures* shown = textures.Get(object, label, 40, outlinePixels);
+        EXPECT_NE(shown, nullptr);
+        return shown ? *shown : LabelPictures{};
+    };
+    const LabelPictures first = get(3);
+    ASSERT_NE(first.rim.texture, nullptr);
+    EXPECT_EQ(first.rim.width, first.letters.width + 2 * 3);
+    EXPECT_EQ(first.rim.height, first.letters.height + 2 * 3);
+
+    RunFrames(1);
+    const LabelPictures again = get(3);
+    EXPECT_EQ(again.rim.serial, first.rim.serial) << "an unchanged label keeps its rim";
+    EXPECT_EQ(again.letters.serial, first.letters.serial);
+
+    const LabelPictures wider = get(5);
+    EXPECT_NE(wider.rim.serial, first.rim.serial) << "a rim of another width is stroked anew";
+    EXPECT_EQ(wider.rim.width, first.letters.width + 2 * 5);
+    EXPECT_EQ(wider.letters.serial, first.letters.serial) << "and the letters are kept";
+
+    label.SetText("Wonderful!");
+    RunFrames(1);
+    const LabelPictures changed = get(5);
+    EXPECT_NE(changed.letters.serial, first.letters.serial);
+    EXPECT_NE(changed.rim.serial, wider.rim.serial) << "a new text gets a new rim";
+    EXPECT_EQ(changed.rim.width, changed.letters.width + 2 * 5);
+    EXPECT_GT(changed.rim.width, wider.rim.width);
+
+    const LabelPictures plain = get(0);
+    EXPECT_EQ(plain.rim.texture, nullptr) << "no outline, no rim";
+    EXPECT_EQ(plain.letters.serial, changed.letters.serial);
+}
+
+// Rims are stroked with fonts of their own: a plain label in the same font, rasterised or
+// measured after an outlined one, is as it was before.
+TEST_F(LabelTexturesTest, APlainLabelIsNotStrokedAfterAnOutlinedOne) {
+    LabelTextures textures(renderer_);
+    const auto make = [](const char* name) -> SceneObject& {
+        SceneObject& object = SceneManager::active().CreateObject(name);
+        object.AddText().SetText("Best 120");
+        return object;
+    };
+    const auto letters = [&](const char* name, int outlinePixels) {
+        SceneObject& object = make(name);
+        const LabelPictures* shown = textures.Get(object, *object.text(), 40, outlinePixels);
+        EXPECT_NE(shown, nullptr);
+        return shown ? shown->letters : LabelTexture{};
+    };
+    const LabelTexture before = letters("before", 0);
+    const float measuredBefore = make("measuredBefore").text()->preferredWidth();
+    letters("outlined", 4);
+    const LabelTexture after = letters("after", 0);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(make("measuredAfter").text()->preferredWidth(), measuredBefore);
 }
 }  // namespace

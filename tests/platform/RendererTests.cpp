@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "DrawTarget.h"
 #include "EngineFixture.h"
+#include "Renderer.h"
 #include "SceneObject.h"
 #include "ScreenEngine.h"
 #include "SettingsEngine.h"
@@ -214,5 +216,73 @@ TEST_F(RendererTest, AnOutlinedTextHasARimOfTheOutlineColourAroundItsLetters) {
     // The rim runs round the letters, 3 units (2.4 pixels here) wide, and leaves their middles blue.
     EXPECT_GT(yellow, blueAlone / 4) << "a rim of the outline's colour";
     EXPECT_GT(blue, blueAlone / 2) << "the letters stay on top of it";
+}
+
+// The rim is one texture under the letters, not copies of them: two quads, and placed so that its
+// glyphs line up with theirs, the rim showing as wide on every side of the text.
+TEST_F(RendererTest, AnOutlinedTextIsTwoQuadsWithItsRimEquallyWideOnEverySide) {
+    struct Case {
+        const char* text;
+        TextAlign align;
+    };
+    const Case cases[] = {
+        {"OK", TextAlign::Center},
+        {"Best", TextAlign::Left},
+        {"Great\nscore", TextAlign::Right},
+    };
+    SceneObject& object = SceneManager::active().CreateObject("label");
+    object.rect().sizeDelta = {400, 300};
+    TextLabel& label = object.AddText();
+    label.SetFontSize(60);
+    label.SetColor({0, 0, 1, 1});
+    constexpr float kOutline = 6;  // units; 4.8 pixels on this screen
+    SceneRenderer scene(target_->renderer());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label.SetText(c.text);
+        label.SetAlign(c.align);
+        label.SetOutline({1, 1, 0, 1}, 0);
+        scene.Prepare();
+        EXPECT_EQ(scene.quads().size(), 1u) << "a plain label";
+        label.SetOutline({1, 1, 0, 1}, kOutline);
+        scene.Prepare();
+        EXPECT_EQ(scene.quads().size(), 2u) << "an outlined label";
+        scene.Render();
+        const std::vector<Uint32> pixels = [&] {
+            std::vector<Uint32> read(static_cast<std::size_t>(Screen::width()) * Screen::height());
+            EXPECT_EQ(SDL_RenderReadPixels(target_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, read.data(),
+                                           Screen::width() * 4),
+                      0);
+            return read;
+        }();
+        // The extents of the letters (mostly blue) and of everything drawn (the rim's yellow too).
+        struct Extent {
+            int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+            void Add(int x, int y) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        };
+        Extent letters;
+        Extent all;
+        for (int y = 0; y < Screen::height(); ++y)
+            for (int x = 0; x < Screen::width(); ++x) {
+                const Uint32 p = pixels[static_cast<std::size_t>(y) * Screen::width() + x];
+                const int r = static_cast<int>(p >> 24), b = static_cast<int>((p >> 8) & 0xff);
+                if (std::max(r, b) >= 128) all.Add(x, y);
+                if (b >= 128 && b > r) letters.Add(x, y);
+            }
+        ASSERT_LE(letters.left, letters.right) << "the letters are drawn";
+        // Stroked in whole pixels: 5 here.
+        const float rim = std::round(kOutline * UiSpace::pixelsPerUnit());
+        const int sides[] = {letters.left - all.left, all.right - letters.right, letters.top - all.top,
+                             all.bottom - letters.bottom};
+        for (const int side : sides)
+            EXPECT_NEAR(static_cast<float>(side), rim, 1.0f) << "left, right, top, bottom: " << sides[0] << ", "
+                                                             << sides[1] << ", " << sides[2] << ", " << sides[3];
+        EXPECT_LE(*std::max_element(std::begin(sides), std::end(sides)) - *std::min_element(std::begin(sides), std::end(sides)), 1);
+    }
 }
 }  // namespace
