@@ -56,7 +56,7 @@ protected:
 #endif
         // Every test ends with SDL shut down, this hint with it.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        const char* renderer = GetParam() != Drawer::Software ? "opengl" : "opengles2";
+        const char* renderer = GetParam() == Drawer::Gl ? "opengl" : "opengles2";
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         for (auto [window, target] : {std::pair{&cachedWindow_, &cached_}, std::pair{&freshWindow_, &fresh_}}) {
