@@ -5,8 +5,10 @@ then a check that prefs.json is exactly what the last completed save point wrote
 Every run is planned from its seed: boot, title, game; moves through `drag` chosen at random among
 the places where a hand piece fits; pauses (pause-app, some frames, resume-app), waits long
 enough for an autosave, game overs, and new games through the lose screen's restart button. The
-planner learns each new hand from a dump of the state so far (runs are deterministic, so a replay
-of the script so far reaches the same state), and checks its own board against the game's.
+planner learns each new hand from a dump of the state so far, taken from one planning game that
+plays the script as it is written (the driver's `await` holds it, running no frame, until the next
+part is there), and checks its own board against the game's. Runs are deterministic, so the full
+run of the finished script, from one file, plays the same game.
 
 Each script is first run to its end without a kill, recording the digest of every `prefs-flush`.
 The killed run of the same script must then leave on disk the snapshot of its last traced flush,
@@ -140,12 +142,64 @@ def start_game(run, script_lines):
         return subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=stderr)
 
 
-def read_state(run, script_lines):
-    status = run_game(run, script_lines + ["dump state.json", "kill"])
-    if status != 0:
-        raise SoakError("planning run failed with status %s: %s" % (status, read_text(run.folder, "stderr.txt")))
-    with open(os.path.join(run.folder, "state.json")) as state:
-        return json.load(state)
+class PlanningGame:
+    """One game that plays a script while it is planned: each part ends with a dump of the state and
+    an `await` of the next part, which the planner writes once it has read the dump."""
+
+    def __init__(self, run, timeout=60):
+        self.run = run
+        self.timeout = timeout
+        self.parts = 0
+        self.process = None
+
+    def state_after(self, script_lines):
+        """Plays the lines after those given before, and the state the game is in then."""
+        dump = "state-%d.json" % self.parts
+        lines = script_lines + ["dump " + dump, "await " + self.part_name(self.parts + 1)]
+        if self.process is None:
+            self.process = start_game(self.run, lines)
+        else:
+            self.write_part(self.parts, lines)
+        self.parts += 1
+        path = os.path.join(self.run.folder, dump)
+        deadline = time.monotonic() + self.timeout
+        # The dump is one line of JSON: whole once its newline is there.
+        while not read_bytes(path).endswith(b"\n"):
+            if self.process.poll() is not None:
+                raise SoakError("planning run failed with status %s: %s"
+                                % (self.process.returncode, read_text(self.run.folder, "stderr.txt")))
+            if time.monotonic() > deadline:
+                raise SoakError("the planning game wrote no %s within %d s" % (dump, self.timeout))
+            time.sleep(0.0005)
+        with open(path) as state:
+            return json.load(state)
+
+    def end(self):
+        """Ends the game as `kill` does and removes its parts and dumps."""
+        if self.process is None:
+            return
+        if self.process.poll() is None:
+            self.write_part(self.parts, ["kill"])
+            try:
+                self.process.wait(self.timeout)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        for name in os.listdir(self.run.folder):
+            if re.fullmatch(r"(state-\d+\.json|part-\d+\.txt)", name):
+                os.unlink(os.path.join(self.run.folder, name))
+        self.process = None
+
+    @staticmethod
+    def part_name(index):
+        return "part-%d.txt" % index
+
+    def write_part(self, index, lines):
+        # Renamed into place whole: the waiting game never reads half a part.
+        path = os.path.join(self.run.folder, self.part_name(index))
+        with open(path + ".tmp", "w") as part:
+            part.write("\n".join(lines) + "\n")
+        os.replace(path + ".tmp", path)
 
 
 def read_text(folder, name):
@@ -157,12 +211,20 @@ def read_text(folder, name):
 
 
 def plan_script(run, shapes):
-    """The script of one run, and how many game overs it holds."""
+    """The script of one run, how many game overs it holds, and the state at its end."""
+    game = PlanningGame(run)
+    try:
+        return plan_with(game, run, shapes)
+    finally:
+        game.end()
+
+
+def plan_with(game, run, shapes):
     rng = random.Random(run.seed)
     games = rng.randint(1, 3)
     lines = TO_THE_GAME + [AFTER_DEAL]
     game_overs = drags = 0
-    state = read_state(run, lines)
+    state = game.state_after(lines)
     while True:
         if state.get("scene") != 2 or state.get("gamePaused"):
             raise SoakError("planning: not in a running game after line %d: %s" % (len(lines), state))
@@ -171,7 +233,7 @@ def plan_script(run, shapes):
             if game_overs == games or drags >= MAX_DRAGS:
                 break
             lines += RESTART + [AFTER_DEAL]
-            state = read_state(run, lines)
+            state = game.state_after(RESTART + [AFTER_DEAL])
             continue
         if drags >= MAX_DRAGS:
             break
@@ -179,6 +241,7 @@ def plan_script(run, shapes):
         hand = [slot for slot in range(3) if state["box"][slot] >= 0]
         rng.shuffle(hand)
         drags_before = drags
+        planned = len(lines)
         for slot in hand:
             shape = shapes[state["box"][slot]]
             places = board.places(shape)
@@ -198,12 +261,11 @@ def plan_script(run, shapes):
             raise SoakError("planning: no piece of the hand fits, yet the game goes on after line %d" % len(lines))
         lines.append(AFTER_DEAL)
         expected = board.occupancy()
-        state = read_state(run, lines)
+        state = game.state_after(lines[planned:])
         if Board(state["grid"]).occupancy() != expected:
             raise SoakError("planning: the board after line %d is not the one the moves should leave" % len(lines))
-    if rng.random() < 0.5:
-        lines += ["pause-app", "frames 5", "resume-app"]
-    return lines, game_overs
+    tail = ["pause-app", "frames 5", "resume-app"] if rng.random() < 0.5 else []
+    return lines + tail, game_overs, game.state_after(tail)
 
 
 def flush_digests(folder):
@@ -234,7 +296,7 @@ def wait_for_flushes(folder, count, process):
 def soak_one(seed, binary, work, server, shapes):
     run = Run(seed, binary, work, server)
     folder = run.folder
-    lines, game_overs = plan_script(run, shapes)
+    lines, game_overs, _ = plan_script(run, shapes)
 
     started = time.monotonic()
     status = run_game(run, lines)

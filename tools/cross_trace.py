@@ -64,9 +64,9 @@ def extra_lines():
 def plan(seed, reference, work):
     crash_soak.MAX_DRAGS = 40  # a few hands past the first clears: enough for a game over or two
     run = crash_soak.Run(seed, reference, work, NO_SERVER)
-    lines, game_overs = crash_soak.plan_script(run, crash_soak.piece_catalogue())
+    lines, game_overs, end = crash_soak.plan_script(run, crash_soak.piece_catalogue())
     # The screens and panels are visited in a game in play, a new one if the plan ended in a loss.
-    if crash_soak.read_state(run, lines)["gameEnded"]:
+    if end["gameEnded"]:
         lines += crash_soak.RESTART + [crash_soak.AFTER_DEAL]
     return lines + extra_lines(), game_overs
 

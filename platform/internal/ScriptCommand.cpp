@@ -46,6 +46,7 @@ constexpr std::array kSyntax{
     Syntax{"host", ScriptOp::Host, Args::Message, "host OBJECT HANDLER [DATA]"},
     Syntax{"screenshot", ScriptOp::Screenshot, Args::Text, "screenshot FILE.png"},
     Syntax{"dump", ScriptOp::Dump, Args::Text, "dump FILE.json"},
+    Syntax{"await", ScriptOp::Await, Args::Text, "await FILE"},
     Syntax{"quit", ScriptOp::Quit, Args::None, "quit"},
     Syntax{"kill", ScriptOp::Kill, Args::None, "kill"},
 };

@@ -1,9 +1,12 @@
 #include "ScriptDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "BackKey.h"
@@ -24,13 +27,44 @@ namespace {
 constexpr double kSceneTimeoutSeconds = 30;
 // Moves a drag makes between press and release, like a finger sliding over several frames.
 constexpr int kDragMoves = 8;
+// How long `await` waits, in real time, for the program writing the rest of the script: one that
+// died or forgot ends the run rather than leaving the game waiting for ever.
+constexpr auto kAwaitTimeout = std::chrono::seconds(60);
 
 enum class Step { Next, Stop, Fail };
+
+void Report(const std::string& path, int line, const std::string& message) {
+    std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), line, message.c_str());
+    std::fflush(stderr);
+}
 
 class ScriptRun {
 public:
     explicit ScriptRun(ScriptHost& host) : host_(host) {}
 
+    // Runs the script file at `path`; a failure has been reported as "FILE:LINE: message".
+    Step RunFile(const std::string& path) {
+        std::string text;
+        if (!ReadTextFile(path, text)) {
+            Report(path, 0, "cannot read the script (missing, unreadable, a folder or over 16 MiB)");
+            return Step::Fail;
+        }
+        std::vector<ScriptCommand> commands;
+        ScriptError parseError;
+        if (!ParseScript(text, commands, parseError)) {
+            Report(path, parseError.line, parseError.message);
+            return Step::Fail;
+        }
+        for (const ScriptCommand& cmd : commands) {
+            std::string error;
+            const Step step = Execute(cmd, error);
+            if (step == Step::Fail && !error.empty()) Report(path, cmd.line, error);
+            if (step != Step::Next) return step;
+        }
+        return Step::Next;
+    }
+
+private:
     Step Execute(const ScriptCommand& cmd, std::string& error) {
         switch (cmd.op) {
             case ScriptOp::Wait: return RunFor(cmd.seconds) ? Step::Next : Step::Stop;
@@ -62,6 +96,7 @@ public:
                 return Frame() ? Step::Next : Step::Stop;
             case ScriptOp::Screenshot: return host_.SaveScreenshot(cmd.name, error) ? Step::Next : Step::Fail;
             case ScriptOp::Dump: return WriteDump(cmd.name, error);
+            case ScriptOp::Await: return Await(cmd.name, error);
             case ScriptOp::Quit: return Step::Stop;
             case ScriptOp::Kill:
                 // Like the process being killed: no pause, no flush, nothing saved.
@@ -71,7 +106,6 @@ public:
         return Step::Next;
     }
 
-private:
     bool Frame() {
         int before = SceneHost::activeSceneIndex();
         if (!host_.RunFrame()) return false;
@@ -168,38 +202,30 @@ private:
         return Step::Next;
     }
 
+    // The rest of the script comes from a program that reads the game's dumps as it goes (the
+    // crash soak's planner): it writes the next part once it has read the last dump, and renames
+    // it into place whole. No frame runs meanwhile, so the game plays as if the part had been
+    // there from the start. The part's own failures are reported with its name and lines.
+    Step Await(const std::string& path, std::string& error) {
+        const auto deadline = std::chrono::steady_clock::now() + kAwaitTimeout;
+        std::error_code ec;
+        while (!std::filesystem::exists(path, ec)) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                error = "await: '" + path + "' did not appear within 60 s";
+                return Step::Fail;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return RunFile(path);
+    }
+
     ScriptHost& host_;
     Vec2 touch_;
     bool sceneHadFrame_ = false;
 };
-
-void Report(const std::string& path, int line, const std::string& message) {
-    std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), line, message.c_str());
-    std::fflush(stderr);
-}
 }  // namespace
 
 bool RunScript(const std::string& path, ScriptHost& host) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        Report(path, 0, "cannot read the script (missing, unreadable, a folder or over 16 MiB)");
-        return false;
-    }
-    std::vector<ScriptCommand> commands;
-    ScriptError parseError;
-    if (!ParseScript(text, commands, parseError)) {
-        Report(path, parseError.line, parseError.message);
-        return false;
-    }
     ScriptRun run(host);
-    for (const ScriptCommand& cmd : commands) {
-        std::string error;
-        Step step = run.Execute(cmd, error);
-        if (step == Step::Fail) {
-            Report(path, cmd.line, error);
-            return false;
-        }
-        if (step == Step::Stop) return true;
-    }
-    return true;
+    return run.RunFile(path) != Step::Fail;
 }

@@ -3,12 +3,14 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/GameRecords.h"
@@ -247,6 +249,44 @@ TEST(Driver, SameSeedAndScriptGiveTheSameTrace) {
     for (const Json& ev : a.Events("scene")) scenes.push_back(ev.value("index", -1));
     EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(a.ReadDump("end.json").value("scene", -1), 2);
+}
+
+// A planner that reads each dump before it writes the next lines (the crash soak's) plays its
+// script in one game: `await` holds the game, running no frame, until the next part appears, so
+// the game is the one the finished script plays from one file.
+TEST(Driver, AScriptWrittenAsItPlaysPlaysAsTheWholeFile) {
+    const std::string before = "until-scene 1\nuntil-scene 2\nwait 1\ndump first.json\n";
+    const std::string after = "wait 2\ndump second.json\n";
+    const std::vector<std::string> options{"--seed", "7", "--now", "2025-06-15T12:00:00"};
+    RunFolder whole;
+    const RunResult one = whole.Run(before + after, options);
+    ASSERT_EQ(one.exitStatus, 0) << one.stderrText;
+
+    RunFolder parted;
+    // Written while the game waits for it, renamed into place whole as the planner does.
+    std::thread planner([&] {
+        const std::filesystem::path first = parted.path() / "first.json";
+        for (int i = 0; i < 60000 && !std::filesystem::exists(first); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WriteText(parted.path() / "part-1.tmp", after);
+        std::filesystem::rename(parted.path() / "part-1.tmp", parted.path() / "part-1.txt");
+    });
+    const RunResult split = parted.Run(before + "await part-1.txt\n", options);
+    planner.join();
+    ASSERT_EQ(split.exitStatus, 0) << split.stderrText;
+    ASSERT_FALSE(one.Events("prefs-flush").empty());
+    EXPECT_EQ(split.traceText, one.traceText);
+    for (const char* dump : {"first.json", "second.json"})
+        EXPECT_EQ(e2e::ReadFile(split.dir / dump), e2e::ReadFile(one.dir / dump)) << dump;
+
+    // A line of a part that cannot go on is reported at its own file and line, after what ran before.
+    RunFolder failing;
+    WriteText(failing.path() / "part-1.txt", "frames 1\njump 3\n");
+    const RunResult bad = failing.Run("until-scene 1\nawait part-1.txt\nframes 1\n");
+    EXPECT_EQ(bad.exitStatus, 2);
+    EXPECT_NE(bad.stderrText.find("part-1.txt:2: unknown command 'jump'"), std::string::npos) << bad.stderrText;
+    EXPECT_EQ(bad.Events("scene").size(), 2u) << "the boot scene and the title ran before the part";
 }
 
 TEST(Driver, KillLeavesPrefsUnwrittenWhileQuitAndPauseWriteThem) {

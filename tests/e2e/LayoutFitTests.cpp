@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,26 +110,111 @@ std::string StartedOn(std::size_t index, const std::vector<Station>& stations) {
 struct Box {
     double left, bottom, width, height;
 };
-Box BoxOf(const Json& rect) { return {rect[0].get<double>(), rect[1].get<double>(), rect[2].get<double>(), rect[3].get<double>()}; }
+
+// What the check reads of a dump: the screen's size, the safe area, and each drawn object's name and
+// rectangle. A run leaves ninety dumps of a hundred-odd objects each, so they are read as they are
+// scanned, without a value built for the rest (the texts, the board, the buttons).
+struct DumpLayout {
+    struct Object {
+        std::string name;
+        std::vector<double> rect;
+    };
+    std::vector<double> screen;
+    std::vector<double> safeArea;
+    std::vector<Object> objects;
+    bool hasObjects = false;
+};
+
+class DumpLayoutReader final : public nlohmann::json_sax<Json> {
+public:
+    explicit DumpLayoutReader(DumpLayout& layout) : layout_(layout) {}
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t value) override { return Number(static_cast<double>(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Number(static_cast<double>(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return Number(value); }
+    bool string(string_t& value) override {
+        if (InAnObject() && objectMember_ == "name") layout_.objects.back().name = value;
+        return true;
+    }
+    bool binary(binary_t&) override { return true; }
+    bool key(string_t& key) override {
+        if (open_ == 1) dumpMember_ = key;
+        if (InAnObject()) objectMember_ = key;
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        ++open_;
+        if (InAnObject()) {
+            layout_.objects.emplace_back();
+            objectMember_.clear();
+        }
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        ++open_;
+        if (open_ == 2 && dumpMember_ == "objects") layout_.hasObjects = true;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    // Inside one of the objects of "objects", not in a container of its own.
+    bool InAnObject() const { return open_ == 3 && dumpMember_ == "objects"; }
+    bool Number(double value) {
+        if (open_ == 2 && dumpMember_ == "screen") layout_.screen.push_back(value);
+        if (open_ == 2 && dumpMember_ == "safeArea") layout_.safeArea.push_back(value);
+        if (open_ == 4 && dumpMember_ == "objects" && objectMember_ == "rect") layout_.objects.back().rect.push_back(value);
+        return true;
+    }
+    bool Close() {
+        --open_;
+        return true;
+    }
+
+    DumpLayout& layout_;
+    int open_ = 0;  // containers open around the value read
+    std::string dumpMember_;
+    std::string objectMember_;
+};
+
+// The layout of a dump the run wrote; nothing when it is missing or not JSON.
+std::optional<DumpLayout> ReadLayout(const RunResult& run, const std::string& file) {
+    const std::string text = e2e::ReadFile(run.dir / file);
+    DumpLayout layout;
+    DumpLayoutReader reader(layout);
+    if (!Json::sax_parse(text, &reader)) return std::nullopt;
+    return layout;
+}
+
+Box BoxOf(const std::vector<double>& rect) { return {rect[0], rect[1], rect[2], rect[3]}; }
+
+std::string RectText(const std::vector<double>& rect) { return Json(rect).dump(); }
 
 // What lies outside the safe area in one dump, one line per object; empty when all is inside.
 // Backdrops that cover the whole screen are meant to reach under the margins; a confetti piece
 // falls off the screen by design.
-std::string OutsideTheSafeArea(const Json& dump) {
-    if (!dump.is_object() || !dump.contains("objects")) return "no dump\n";
-    const Box safe = BoxOf(dump["safeArea"]);
-    const double screenW = dump["screen"][0].get<double>();
-    const double screenH = dump["screen"][1].get<double>();
+std::string OutsideTheSafeArea(const std::optional<DumpLayout>& dump) {
+    if (!dump || !dump->hasObjects || dump->screen.size() != 2 || dump->safeArea.size() != 4) return "no dump\n";
+    const Box safe = BoxOf(dump->safeArea);
+    const double screenW = dump->screen[0];
+    const double screenH = dump->screen[1];
     constexpr double kSlack = 1.5;  // pixels: rounding of sizes and the whole-pixel edges of pictures
     std::string faults;
-    for (const Json& object : dump["objects"]) {
-        const Box r = BoxOf(object["rect"]);
-        const std::string name = object.value("name", "");
+    for (const DumpLayout::Object& object : dump->objects) {
+        if (object.rect.size() != 4) {
+            faults += "  " + object.name + " has no rectangle\n";
+            continue;
+        }
+        const Box r = BoxOf(object.rect);
         if (r.width >= screenW - kSlack && r.height >= screenH - kSlack) continue;
-        if (!(r.width > 0) || !(r.height > 0) || name == "confettiTemplate") continue;
+        if (!(r.width > 0) || !(r.height > 0) || object.name == "confettiTemplate") continue;
         if (r.left < safe.left - kSlack || r.bottom < safe.bottom - kSlack ||
             r.left + r.width > safe.left + safe.width + kSlack || r.bottom + r.height > safe.bottom + safe.height + kSlack)
-            faults += "  " + name + " " + object["rect"].dump() + "\n";
+            faults += "  " + object.name + " " + RectText(object.rect) + "\n";
     }
     return faults;
 }
@@ -143,7 +229,7 @@ protected:
         ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
         for (const Station& station : stations)
             for (std::size_t i = 0; i < kScreens.size(); ++i)
-                EXPECT_EQ(OutsideTheSafeArea(run.ReadDump(DumpName(station, i))), "")
+                EXPECT_EQ(OutsideTheSafeArea(ReadLayout(run, DumpName(station, i))), "")
                     << station.name << " at " << ScreenName(kScreens[i]);
     }
 };

@@ -45,7 +45,13 @@ TEST(JsonRead, ParseRefusesTextsTooDeepOrTooLarge) {
         {"10000 members", ObjectWithMembers(10000), true},
         {"10001 members", ObjectWithMembers(10001), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(!JsonRead::Parse(c.text).is_discarded(), c.accepted) << c.name;
+    for (const Case& c : cases) {
+        const Json parsed = JsonRead::Parse(c.text);
+        EXPECT_EQ(!parsed.is_discarded(), c.accepted) << c.name;
+        // The scene check's verdict at the same bounds, on the same texts: a text of ten thousand
+        // members takes a good part of a second to parse, so each is parsed once for both.
+        EXPECT_EQ(JsonRead::IsObjectText(c.text), c.accepted && parsed.is_object()) << c.name;
+    }
 }
 
 TEST(JsonRead, MemberAndElementTreatNullAsAbsent) {
@@ -149,8 +155,10 @@ TEST(JsonRead, TextOfStringsAndNumbers) {
 // The check a game makes of its scene files at start answers as Parse does, at the edges of its
 // bounds too, without building the value.
 TEST(JsonRead, IsObjectTextAgreesWithParse) {
+    // The texts at the bounds of one object's members are ParseRefusesTextsTooDeepOrTooLarge's, which
+    // holds the check to them as well.
     std::vector<std::string> texts{"{}", " {\"a\":[1,\"x\",null]}\n", "[{}]", "\"x\"", "1", "null", "{\"a\":1e999}",
-                                   "{\"a\":1,\"a\":2}", ObjectWithMembers(10000), ObjectWithMembers(10001),
+                                   "{\"a\":1,\"a\":2}",
                                    "{\"a\":" + ObjectWithMembers(9999) + "}", "{\"a\":" + ObjectWithMembers(10000) + "}"};
     for (const char* bad : {"", "{", "nul", "[1,]", "{\"a\":1} x", "{\"a\":\"\xff\"}", "{'a':1}"}) texts.emplace_back(bad);
     for (int depth : {510, 511, 512, 513, 514})

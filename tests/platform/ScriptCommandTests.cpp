@@ -35,8 +35,9 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
         "  kill\n"
         "resize 1920 1080  # turned\n"
         "back\n"
-        "resize 1080 2520 120/80/40/0\n");
-    ASSERT_EQ(c.size(), 18u);
+        "resize 1080 2520 120/80/40/0\n"
+        "await parts/next.txt  # written later\n");
+    ASSERT_EQ(c.size(), 19u);
     EXPECT_EQ(c[0].op, ScriptOp::Wait);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_DOUBLE_EQ(c[0].seconds, 2.5);
@@ -76,6 +77,8 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
     ASSERT_TRUE(c[17].insets);
     EXPECT_EQ((std::array{c[17].insets->top, c[17].insets->bottom, c[17].insets->left, c[17].insets->right}),
               (std::array{120, 80, 40, 0}));
+    EXPECT_EQ(c[18].op, ScriptOp::Await);
+    EXPECT_EQ(c[18].name, "parts/next.txt");
 }
 
 TEST(ScriptCommand, HostDataIsTheRestOfTheLine) {
@@ -131,6 +134,7 @@ TEST(ScriptCommand, RejectsBadLinesNamingTheLine) {
         {"drag 0 one 2\n", 1, "drag SLOT COL ROW"},
         {"host AdManager\n", 1, "host OBJECT HANDLER"},
         {"screenshot\n", 1, "screenshot FILE"},
+        {"await  # of nothing\n", 1, "await FILE"},
         {"quit now\n", 1, "quit"},
         {"back twice\n", 1, "back"},
         {"resize 1080\n", 1, "resize W H"},
