@@ -13,6 +13,7 @@ scripts/install-deps.sh
 targets=(prefs saved_game scores server_answer host_messages script scene)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer  # file and line in the reports
 
 # The targets link the engine and the game the sanitizer tests run on, compiled once for both.
 scripts/build.sh fuzz

@@ -92,6 +92,7 @@ audio_measures() {
 }
 sanitizer_tests() {
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer  # file and line in the reports
   run_tests build-asan
 }
 
