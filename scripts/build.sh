@@ -28,7 +28,7 @@ mkdir -p "$dir"
 # A folder configured before the presets used another generator, or before the sanitizer build
 # moved to clang another compiler: start its configuration afresh.
 if [ -f "$dir/CMakeCache.txt" ] && { ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" "$dir/CMakeCache.txt" ||
-     { [ "$preset" = sanitize ] && ! grep -q "^CMAKE_CXX_COMPILER:FILEPATH=.*/clang++-16$" "$dir/CMakeCache.txt"; }; }; then
+     { [ "$preset" = sanitize ] && ! grep -Eq "^CMAKE_CXX_COMPILER:[A-Z]+=(.*/)?clang\\+\\+-16$" "$dir/CMakeCache.txt"; }; }; then
   options+=(--fresh)
 fi
 cmake --preset "$preset" "${options[@]}" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
