@@ -10,7 +10,6 @@ template <typename T, int N>
 struct BoardIndexed {
     std::array<T, N> values{};
 
-    using value_type = T;
     using iterator = typename std::array<T, N>::iterator;
     using const_iterator = typename std::array<T, N>::const_iterator;
 
@@ -20,6 +19,5 @@ struct BoardIndexed {
     constexpr iterator end() { return values.end(); }
     constexpr const_iterator begin() const { return values.begin(); }
     constexpr const_iterator end() const { return values.end(); }
-    static constexpr int size() { return N; }
     friend constexpr bool operator==(const BoardIndexed&, const BoardIndexed&) = default;
 };
