@@ -4,9 +4,10 @@
 # targets. Exits non-zero on any failure.
 #
 # The rest runs in lanes side by side, each a chain of stages that stops at its first failure: the
-# sanitizer build's from the start, beside the normal build, the others once it is built. Many tests mostly wait (the HTTP tests' time limits, the score server's Redis
-# processes), so on a machine of two cores a build beside them uses what they leave; the builds run
-# niced, so that the tests' own timing stays much as it would be alone. Each lane's log is printed
+# sanitizer build's from the start, beside the normal build, the others once it is built. Many
+# tests mostly wait (the HTTP tests' time limits, the score server's Redis processes), so on a
+# machine of two cores a build beside them uses what they leave; the builds run niced, so that the
+# tests' own timing stays much as it would be alone. Each lane's log is printed
 # when it ends, the fuzz targets run after the lanes, and a table of every stage's time ends the
 # output.
 set -euo pipefail
