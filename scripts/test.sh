@@ -3,11 +3,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the audio measures, the crash soak and the fuzz
 # targets. Exits non-zero on any failure.
 #
-# The rest runs in lanes side by side, each a chain of stages that stops at its first failure: the
-# sanitizer build's from the start, beside the normal build, the others once it is built. Many
-# tests mostly wait (the HTTP tests' time limits, the score server's Redis processes), so on a
-# machine of two cores a build beside them uses what they leave; the builds run niced, so that the
-# tests' own timing stays much as it would be alone. Each lane's log is printed
+# After the normal build the rest runs in lanes side by side, each a chain of stages that stops at
+# its first failure. Many tests mostly wait (the HTTP tests' time limits, the score server's Redis
+# processes), so on a machine of two cores a build beside them uses what they leave; the builds run
+# niced, so that the tests' own timing stays much as it would be alone. Each lane's log is printed
 # when it ends, the fuzz targets run after the lanes, and a table of every stage's time ends the
 # output.
 set -euo pipefail
@@ -114,10 +113,8 @@ sanitizer_lane() {
 arm64_lane() {
   tested "arm64 scripted game" build -- nice scripts/test-arm64.sh --trace
 }
-# A stage to come joins a lane here, or comes as one of its own: in `early_lanes` when it needs
-# nothing of the normal build, which they run beside.
-early_lanes=(sanitizer_lane)
-lanes=(normal_lane arm64_lane)
+# A stage to come joins a lane here, or comes as one of its own.
+lanes=(normal_lane sanitizer_lane arm64_lane)
 
 summary() {
   echo "== stages"
@@ -125,21 +122,15 @@ summary() {
 }
 trap 'summary; rm -rf "$logs"' EXIT
 
+# Every lane needs the game, the tests of the normal build and the crash soak its executable.
+stage "build" scripts/build.sh game
+
 declare -A lane_of=()
-start_lane() {  # lane
-  "$1" > "$logs/$1.log" 2>&1 &
-  lane_of[$!]=$1
-}
-# The early lanes build niced beside the normal build, on what it leaves of the cores (its
-# configure step, its links), rather than after it.
-for lane in "${early_lanes[@]}"; do start_lane "$lane"; done
+for lane in "${lanes[@]}"; do
+  "$lane" > "$logs/$lane.log" 2>&1 &
+  lane_of[$!]=$lane
+done
 failed=()
-# The other lanes need the game, the tests of the normal build and the crash soak its executable.
-if stage "build" scripts/build.sh game; then
-  for lane in "${lanes[@]}"; do start_lane "$lane"; done
-else
-  failed+=(build)
-fi
 while [ ${#lane_of[@]} -gt 0 ]; do
   status=0
   wait -n -p ended "${!lane_of[@]}" || status=$?
