@@ -2,7 +2,7 @@
 // The 10 x 10 board as plain values: a cell's colour index (0 empty, 1..6 a block) by [x][y],
 // x the column from the left, y the row from the top.
 
-#include <array>
+#include "BoardIndexed.h"
 
 inline constexpr int kBoardSize = 10;
 
@@ -10,7 +10,11 @@ inline constexpr int kBoardSize = 10;
 // still leave room to add points without leaving the int range.
 inline constexpr int kMaxScore = 100'000'000;
 
-using BoardGrid = std::array<std::array<int, kBoardSize>, kBoardSize>;
+// A value for each cell of the board, by [x][y].
+template <typename T>
+using PerCell = BoardIndexed<BoardIndexed<T, kBoardSize>, kBoardSize>;
+
+using BoardGrid = PerCell<int>;
 
 struct CellCoord {
     int x = 0;

@@ -184,10 +184,10 @@ public:
     // Play is frozen while anything holds it (GamePause.h).
     GamePause gamePaused;
     bool gameEnded = false;
-    std::array<std::array<Ref<SceneObject>, kBoardSize>, kBoardSize> gridRect{};
-    std::array<std::array<Image*, kBoardSize>, kBoardSize> cellImgs{};
+    PerCell<Ref<SceneObject>> gridRect{};
+    PerCell<Image*> cellImgs{};
     // The background cells themselves, whose images cellImgs are.
-    std::array<std::array<SceneObject*, kBoardSize>, kBoardSize> cellRects{};
+    PerCell<SceneObject*> cellRects{};
     int tutorialStep = 0;
     float tAutoSave = 0;
     // In the background: a desktop keeps running frames, but that is not play to autosave for.

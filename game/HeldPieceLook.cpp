@@ -68,7 +68,7 @@ void HeldPieceLook::MarkLandingCells() {
     if (game_->touchedPiece)
         for (int i = 0; i < game_->hoveredCellCount && shown < marks_.size(); ++i) {
             const CellCoord cell = game_->hoveredCell[static_cast<std::size_t>(i)];
-            const SceneObject* rect = game_->cellRects[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)];
+            const SceneObject* rect = game_->cellRects[cell.x][cell.y];
             if (!rect) continue;
             const Vec2 scale = rect->ScreenScale();
             PlaceOver(*marks_[shown++], CentreOnScreen(*rect), rect->size() * scale);

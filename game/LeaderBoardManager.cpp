@@ -20,7 +20,8 @@ constexpr std::size_t kMaxPlayerIdLength = 64;
 std::string QueryEscaped(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
-    for (const unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                                 c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {

@@ -1,47 +1,39 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each on its seed corpus in tests/fuzz/corpus/TARGET/.
-#   scripts/fuzz.sh --build              only builds them (scripts/test.sh, to time the build apart)
+# Builds the fuzz targets (libFuzzer, in the sanitizer build: build-asan/, clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer) and runs each on its seed corpus in tests/fuzz/corpus/TARGET/.
+#   scripts/fuzz.sh --build              only builds them
 #   scripts/fuzz.sh --ci [TARGET...]     each target for 12 s, FUZZ_CI_SECONDS to change (scripts/test.sh)
 #   scripts/fuzz.sh --long [TARGET...]   each target for 10 minutes (FUZZ_SECONDS overrides), the
-#                                        inputs it finds kept in build-fuzz/corpus/TARGET/
+#                                        inputs it finds kept in build-asan/corpus/TARGET/
 # A finding stops the run with the input saved and a sanitizer report or failed check on stderr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh clang-16 libclang-rt-16-dev
+scripts/install-deps.sh
 
 targets=(prefs saved_game scores server_answer host_messages script scene)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer  # file and line in the reports
 
-# A unity build, as the other two: the engine and the game compiled a third time, by another
-# compiler, cost a CI run more than anything else it builds. The score server has no fuzz target.
-options=(-G Ninja -DCMAKE_UNITY_BUILD=ON -DZELTO_BUILD_SERVER=OFF -DZELTO_FUZZ=ON -DZELTO_SANITIZE=ON
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1")
-# A folder configured before used another generator; start its configuration afresh.
-if [ -f build-fuzz/CMakeCache.txt ] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" build-fuzz/CMakeCache.txt; then
-  options+=(--fresh)
-fi
-CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz "${options[@]}" \
-  > build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
-cmake --build build-fuzz --target fuzz_all -j "$(nproc)"
+# The targets link the engine and the game the sanitizer tests run on, compiled once for both.
+scripts/build.sh fuzz
 [ "${1:-}" = --build ] && exit 0
 
 # The game logs every bad input it meets; libFuzzer still reports on its own copy of stderr.
 quiet=(-close_fd_mask=3)
 
 # New inputs go to the first corpus folder: a scratch one in CI, so the committed seeds stay as
-# they are. A finding is saved as build-fuzz/findings/TARGET-crash-... (or -leak-, -timeout-).
+# they are. A finding is saved as build-asan/findings/TARGET-crash-... (or -leak-, -timeout-).
 # The targets' data folders go there too (TMPDIR), in memory when the machine has a place for it.
 scratch=$(if [ -d /dev/shm ]; then mktemp -d -p /dev/shm; else mktemp -d; fi)
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch
-mkdir -p build-fuzz/findings
+mkdir -p build-asan/findings
 run() {  # target, first corpus folder, libFuzzer options...
   local target=$1 corpus=$2
   shift 2
   mkdir -p "$corpus"
-  build-fuzz/fuzz/fuzz_"$target" "${quiet[@]}" -artifact_prefix="build-fuzz/findings/$target-" "$@" \
+  build-asan/fuzz/fuzz_"$target" "${quiet[@]}" -artifact_prefix="build-asan/findings/$target-" "$@" \
     "$corpus" "tests/fuzz/corpus/$target"
 }
 
@@ -50,7 +42,7 @@ run() {  # target, first corpus folder, libFuzzer options...
 replay() {  # target
   local dir="tests/fuzz/regressions/$1"
   [ -d "$dir" ] || return 0
-  build-fuzz/fuzz/fuzz_"$1" "${quiet[@]}" "$dir"/* > "$scratch/$1.replay.log" 2>&1 \
+  build-asan/fuzz/fuzz_"$1" "${quiet[@]}" "$dir"/* > "$scratch/$1.replay.log" 2>&1 \
     || { cat "$scratch/$1.replay.log"; echo "fuzz $1: a regression input fails again"; return 1; }
 }
 
@@ -94,10 +86,10 @@ case "$mode" in
     for target in "${targets[@]}"; do
       echo "== fuzz $target"
       replay "$target" || { failed+=("$target"); continue; }
-      run "$target" "build-fuzz/corpus/$target" -max_total_time="${FUZZ_SECONDS:-600}" -print_final_stats=1 \
+      run "$target" "build-asan/corpus/$target" -max_total_time="${FUZZ_SECONDS:-600}" -print_final_stats=1 \
         || failed+=("$target")
     done
-    [ ${#failed[@]} -eq 0 ] || { echo "findings in: ${failed[*]} (see build-fuzz/findings/)" >&2; exit 1; } ;;
+    [ ${#failed[@]} -eq 0 ] || { echo "findings in: ${failed[*]} (see build-asan/findings/)" >&2; exit 1; } ;;
   *)
     echo "usage: scripts/fuzz.sh [--build|--ci|--long] [TARGET...]" >&2
     exit 2 ;;

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 openssl ca-certificates
   libegl-mesa0 libgl1-mesa-dri  # GL with no display, for the still layers' tests
+  clang-16 libclang-rt-16-dev lld-16 llvm-16  # the sanitizer build and the fuzz targets; the symbolizer of their reports
   libcpp-httplib-dev libhiredis-dev libboost-dev redis-server redis-tools wrk
   "$@"
 )

@@ -12,9 +12,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # A JDK for the Java bridge's tests only: the game itself neither builds nor plays with it. NumPy
-# and SciPy for the audio measures of the clips. Clang and its runtimes for the fuzz targets,
-# installed here so that no lane installs packages beside another.
-scripts/install-deps.sh openjdk-17-jdk-headless python3-numpy python3-scipy clang-16 libclang-rt-16-dev
+# and SciPy for the audio measures of the clips. All installed here, so that no lane installs
+# packages beside another.
+scripts/install-deps.sh openjdk-17-jdk-headless python3-numpy python3-scipy
 # Groovy to parse the Android app's Gradle files; LLVM's C++ library, which the phone's toolchain
 # ships, for the code that takes a path of its own there.
 scripts/install-deps.sh groovy libc++-dev libc++abi-dev
@@ -92,6 +92,7 @@ audio_measures() {
 }
 sanitizer_tests() {
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer  # file and line in the reports
   run_tests build-asan
 }
 
@@ -101,12 +102,11 @@ normal_lane() {
   tested "audio measures" -- audio_measures
   tested "crash soak" build -- python3 tools/crash_soak.py --runs 30 --binary build/zelto
 }
+# The sanitizer build holds the fuzz targets too, which run after the lanes once it is built.
 sanitizer_lane() {
   stage "sanitizer build" nice scripts/build.sh sanitize
+  touch "$logs/sanitizer-built"
   tested "sanitizer tests" build-asan -- sanitizer_tests
-}
-fuzz_build_lane() {
-  stage "fuzz build" nice scripts/fuzz.sh --build
 }
 # The scripted game on the phone's processor, compared byte for byte with this machine's. Its
 # tests under emulation take longer than CI's budget leaves: scripts/test-arm64.sh runs them.
@@ -114,7 +114,7 @@ arm64_lane() {
   tested "arm64 scripted game" build -- nice scripts/test-arm64.sh --trace
 }
 # A stage to come joins a lane here, or comes as one of its own.
-lanes=(normal_lane sanitizer_lane fuzz_build_lane arm64_lane)
+lanes=(normal_lane sanitizer_lane arm64_lane)
 
 summary() {
   echo "== stages"
@@ -142,8 +142,8 @@ while [ ${#lane_of[@]} -gt 0 ]; do
 done
 # The fuzz targets last, side by side, one a core: a target's budget is time, so beside the
 # lanes it would get a fraction of a core and try a fraction of the inputs.
-if [[ " ${failed[*]} " != *" fuzz_build_lane "* ]]; then
-  tested "fuzz targets" build-fuzz -- scripts/fuzz.sh --ci || failed+=("fuzz targets")
+if [ -f "$logs/sanitizer-built" ]; then
+  tested "fuzz targets" build-asan -- scripts/fuzz.sh --ci || failed+=("fuzz targets")
 fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2

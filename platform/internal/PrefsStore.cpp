@@ -117,7 +117,7 @@ bool Load(Store& s, std::string& error) {
 // FNV-1a 64 of the written text, in hex: lets a crash check name the exact snapshot on disk.
 std::string Digest(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
     return hex;

@@ -22,8 +22,8 @@ SDL_Rect PixelBounds(const Quad& q) {
     const double radians = q.angle * std::numbers::pi / 180;
     const double c = std::abs(std::cos(radians));
     const double s = std::abs(std::sin(radians));
-    const double w = q.dst.w;
-    const double h = q.dst.h;
+    const double w = static_cast<double>(q.dst.w);
+    const double h = static_cast<double>(q.dst.h);
     // Half the extent of the turned rectangle along each screen axis.
     const double halfW = (w * c + h * s) / 2;
     const double halfH = (w * s + h * c) / 2;

@@ -152,7 +152,7 @@ TEST(Driver, AfterAResizeADragLandsThePieceOnTheCellUnderThePointer) {
     EXPECT_EQ(laid["score"], 5) << laid.dump();
     EXPECT_EQ(laid["box"], Json::parse("[4,-1,4]"));
     const Json& rows = laid["grid"];  // rows top first
-    for (auto [col, row] : {std::pair{1, 8}, {2, 8}, {1, 9}, {2, 9}}) EXPECT_EQ(rows[row][col], 1) << col << ", " << row;
+    for (auto [col, row] : {std::pair<std::size_t, std::size_t>{1, 8}, {2, 8}, {1, 9}, {2, 9}}) EXPECT_EQ(rows[row][col], 1) << col << ", " << row;
     // The picture has the new size too: the PNG header's width and height.
     const std::string png = e2e::ReadFile(run.dir / "turned.png");
     ASSERT_GE(png.size(), 24u);

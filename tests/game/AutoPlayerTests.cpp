@@ -46,8 +46,9 @@ public:
     std::vector<Placement> Placements(const std::array<int, 3>& hand) const {
         std::vector<Placement> out;
         for (int slot = 0; slot < 3; ++slot) {
-            if (hand[slot] < 0) continue;
-            const PieceShape& shape = PieceGenerator::Catalogue()[static_cast<std::size_t>(hand[slot])];
+            const int piece = hand[static_cast<std::size_t>(slot)];
+            if (piece < 0) continue;
+            const PieceShape& shape = PieceGenerator::Catalogue()[static_cast<std::size_t>(piece)];
             for (int x = 0; x < kBoardSize; ++x)
                 for (int y = 0; y < kBoardSize; ++y)
                     if (Fits(shape, x, y)) out.push_back({slot, x, y});
@@ -103,7 +104,7 @@ public:
     }
 
 private:
-    std::array<std::array<bool, kBoardSize>, kBoardSize> filled_{};
+    PerCell<bool> filled_{};
 };
 
 int GamesToPlay() {
@@ -152,7 +153,7 @@ protected:
         std::vector<Placement> best;
         int bestLines = -1;
         for (const Placement& p : placements) {
-            const int lines = model.LinesCleared(Shape(Hand()[p.slot]), p.x, p.y);
+            const int lines = model.LinesCleared(Shape(Hand()[static_cast<std::size_t>(p.slot)]), p.x, p.y);
             if (lines > bestLines) best.clear();
             if (lines >= bestLines) {
                 bestLines = lines;
@@ -188,7 +189,7 @@ protected:
                 return score;
             }
             const Placement p = Choose(model, placements);
-            const PieceShape& shape = Shape(Hand()[p.slot]);
+            const PieceShape& shape = Shape(Hand()[static_cast<std::size_t>(p.slot)]);
             const int firstColumn = BoardModel::Blocks(shape).front().x;
             Drag(p.slot, p.x + firstColumn, p.y);
             score += model.Lay(shape, p.x, p.y);

@@ -12,7 +12,7 @@ struct Rules {
 
     void Fill(int x, int y) { game.grid[x][y] = 1; }
     void FillAllBut(std::initializer_list<CellCoord> free) {
-        for (auto& column : game.grid) column.fill(1);
+        for (auto& column : game.grid) column.values.fill(1);
         for (CellCoord c : free) game.grid[c.x][c.y] = 0;
     }
     void Hand(std::array<int, 3> ids, std::array<bool, 3> inHand) {

@@ -108,7 +108,7 @@ TEST_F(GameSceneTest, TheBoardIsACheckerboardStartingWithTheFirstColour) {
     ASSERT_NE(gm.baseColorCell[0], gm.baseColorCell[1]);
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 10; ++y)
-            EXPECT_EQ(gm.cellImgs[x][y]->color, gm.baseColorCell[(x + y) % 2]) << x << "," << y;
+            EXPECT_EQ(gm.cellImgs[x][y]->color, gm.baseColorCell[static_cast<std::size_t>((x + y) % 2)]) << x << "," << y;
 }
 
 TEST_F(GameSceneTest, AFreshGameDealsThreePiecesATenthOfASecondApart) {

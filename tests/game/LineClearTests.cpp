@@ -19,8 +19,10 @@ BoardGrid WithRows(BoardGrid grid, std::initializer_list<int> rows, int color = 
 
 std::vector<float> SoundTimes(const LineClear& clear) {
     std::vector<float> times;
-    for (int i = 0; i < clear.blockCount; ++i)
-        if (clear.blocks[i].withSound) times.push_back(clear.blocks[i].delay * 4);
+    for (int i = 0; i < clear.blockCount; ++i) {
+        const ClearedBlock& block = clear.blocks[static_cast<std::size_t>(i)];
+        if (block.withSound) times.push_back(block.delay * 4);
+    }
     return times;
 }
 }  // namespace
@@ -54,7 +56,7 @@ TEST(LineClear, ColumnFourAndRowFourClearAsOneWaveColumnFirst) {
 
     // The column, top to bottom, 0.01 s apart; the crossing cell goes with it, in its colour.
     for (int y = 0; y < 10; ++y) {
-        const ClearedBlock& b = clear.blocks[y];
+        const ClearedBlock& b = clear.blocks[static_cast<std::size_t>(y)];
         EXPECT_EQ(b.cell, (CellCoord{4, y}));
         EXPECT_NEAR(b.delay, 0.01f * static_cast<float>(y + 1), 1e-5f);
         EXPECT_EQ(b.colorIndex, y == 4 ? 3 : 2);
@@ -62,7 +64,7 @@ TEST(LineClear, ColumnFourAndRowFourClearAsOneWaveColumnFirst) {
     // Then the row without the crossing cell: nine blocks at 0.11 .. 0.19 s.
     const int rowXs[] = {0, 1, 2, 3, 5, 6, 7, 8, 9};
     for (int i = 0; i < 9; ++i) {
-        const ClearedBlock& b = clear.blocks[10 + i];
+        const ClearedBlock& b = clear.blocks[static_cast<std::size_t>(10 + i)];
         EXPECT_EQ(b.cell, (CellCoord{rowXs[i], 4}));
         EXPECT_NEAR(b.delay, 0.11f + 0.01f * static_cast<float>(i), 1e-5f);
     }
@@ -82,7 +84,7 @@ TEST(LineClear, OnlyTheFirstTwentyFourBlocksCanSound) {
     // Column 2 still sounds at y = 0 and y = 2 (blocks 20 and 22); y = 4 comes at 0.25.
     int lastSounding = -1;
     for (int i = 0; i < clear.blockCount; ++i)
-        if (clear.blocks[i].withSound) lastSounding = i;
+        if (clear.blocks[static_cast<std::size_t>(i)].withSound) lastSounding = i;
     EXPECT_EQ(lastSounding, 22);
     EXPECT_EQ(SoundTimes(clear).size(), 12u);
 }

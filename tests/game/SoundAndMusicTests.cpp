@@ -232,7 +232,7 @@ TEST_F(SoundAndMusicTest, SwitchingMusicStopsAtOnceAndStartsTheNextSongAtOnce) {
     gm.ToggleMusic();
     EXPECT_FALSE(music.AS->isPlaying());
     EXPECT_NE(StoredPrefs().find("\"music\":0"), std::string::npos) << StoredPrefs();
-    RunSecondsOf(Audio::ClipLength(first) + 2);  // no next song comes
+    RunSecondsOf(static_cast<double>(Audio::ClipLength(first)) + 2);  // no next song comes
     EXPECT_EQ(trace.events("music").size(), 1u);
 
     gm.ToggleMusic();

@@ -10,7 +10,8 @@ namespace {
 std::mutex jvmOutputLock;
 std::string jvmOutput;
 
-jint JNICALL KeepJvmOutput(FILE*, const char* format, va_list args) {
+// The JVM hands its output over as printf does, format and arguments apart.
+__attribute__((format(printf, 2, 0))) jint JNICALL KeepJvmOutput(FILE*, const char* format, va_list args) {
     char line[1024];
     const int length = std::vsnprintf(line, sizeof line, format, args);
     std::lock_guard lock(jvmOutputLock);

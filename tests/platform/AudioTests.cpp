@@ -28,7 +28,7 @@ void PutLE(std::string& out, std::uint32_t value, int bytes) {
 }
 
 // A silent 16-bit PCM WAV file of the given length.
-std::string Wav(int rate, int channels, float seconds) {
+std::string Wav(std::uint32_t rate, std::uint32_t channels, float seconds) {
     const std::uint32_t dataBytes = std::uint32_t(static_cast<float>(rate) * seconds) * channels * 2;
     std::string out = "RIFF";
     PutLE(out, 36 + dataBytes, 4);

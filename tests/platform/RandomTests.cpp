@@ -11,7 +11,7 @@ std::vector<double> Stream(std::uint64_t seed) {
     std::vector<double> out;
     for (int i = 0; i < 200; ++i) {
         out.push_back(Random::Range(0, 1000));
-        out.push_back(Random::Range(-1.0f, 1.0f));
+        out.push_back(static_cast<double>(Random::Range(-1.0f, 1.0f)));
     }
     return out;
 }

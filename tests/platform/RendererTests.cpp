@@ -154,7 +154,7 @@ TEST_F(RendererTest, ATextTooWideForItsLabelIsDrawnNoWiderThanTheLabel) {
     TextLabel& label = object.AddText();
     label.SetColor({1, 1, 1, 1});
     label.SetFontSize(40);
-    std::vector<Uint32> pixels(static_cast<std::size_t>(Screen::width()) * Screen::height());
+    std::vector<Uint32> pixels(static_cast<std::size_t>(Screen::width()) * static_cast<std::size_t>(Screen::height()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         label.SetText(c.text);
@@ -169,7 +169,7 @@ TEST_F(RendererTest, ATextTooWideForItsLabelIsDrawnNoWiderThanTheLabel) {
         int inkRight = -1;
         for (int row = 0; row < Screen::height(); ++row)
             for (int x = 0; x < Screen::width(); ++x)
-                if ((pixels[static_cast<std::size_t>(row) * Screen::width() + x] >> 8) != 0) {
+                if ((pixels[static_cast<std::size_t>(row * Screen::width() + x)] >> 8) != 0) {
                     inkLeft = std::min(inkLeft, x);
                     inkRight = std::max(inkRight, x + 1);
                 }
@@ -198,7 +198,7 @@ TEST_F(RendererTest, AnOutlinedTextHasARimOfTheOutlineColourAroundItsLetters) {
     label.SetText("OK");
     label.SetFontSize(60);
     label.SetColor({0, 0, 1, 1});
-    std::vector<Uint32> pixels(static_cast<std::size_t>(Screen::width()) * Screen::height());
+    std::vector<Uint32> pixels(static_cast<std::size_t>(Screen::width()) * static_cast<std::size_t>(Screen::height()));
     const auto count = [&](Uint32 rgb) {
         target_->Draw();
         EXPECT_EQ(SDL_RenderReadPixels(target_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
