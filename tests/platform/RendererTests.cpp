@@ -249,7 +249,7 @@ TEST_F(RendererTest, AnOutlinedTextIsTwoQuadsWithItsRimEquallyWideOnEverySide) {
         EXPECT_EQ(scene.quads().size(), 2u) << "an outlined label";
         scene.Render();
         const std::vector<Uint32> pixels = [&] {
-            std::vector<Uint32> read(static_cast<std::size_t>(Screen::width()) * Screen::height());
+            std::vector<Uint32> read(static_cast<std::size_t>(Screen::width()) * static_cast<std::size_t>(Screen::height()));
             EXPECT_EQ(SDL_RenderReadPixels(target_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, read.data(),
                                            Screen::width() * 4),
                       0);
@@ -269,7 +269,7 @@ TEST_F(RendererTest, AnOutlinedTextIsTwoQuadsWithItsRimEquallyWideOnEverySide) {
         Extent all;
         for (int y = 0; y < Screen::height(); ++y)
             for (int x = 0; x < Screen::width(); ++x) {
-                const Uint32 p = pixels[static_cast<std::size_t>(y) * Screen::width() + x];
+                const Uint32 p = pixels[static_cast<std::size_t>(y * Screen::width() + x)];
                 const int r = static_cast<int>(p >> 24), b = static_cast<int>((p >> 8) & 0xff);
                 if (std::max(r, b) >= 128) all.Add(x, y);
                 if (b >= 128 && b > r) letters.Add(x, y);
