@@ -20,6 +20,10 @@ protected:
         Reply score = redis_->Command({"ZSCORE", "zelto:{alltime}", id});
         return score && score->str ? score->str : "";
     }
+    // The server counts a connection its peer closed until it has read the end of it.
+    void WaitUntilNoConnectionIsOpen() const {
+        for (int i = 0; i < 50 && server_->openConnections() > 0; ++i) std::this_thread::sleep_for(10ms);
+    }
 };
 
 TEST_F(HttpFrontTest, ARequestIsReadOneWayAndWhatItCarriesNeverRunsAsARequest) {
@@ -185,7 +189,7 @@ TEST_F(HttpFrontTest, SlowClientsNeitherStallOthersNorStayForever) {
     int closed = 0;
     for (auto& connection : slow) closed += connection->ClosedByServer(2000ms);
     EXPECT_EQ(closed, kSlow) << "past the request time-out every slow connection is closed";
-    for (int i = 0; i < 50 && server_->openConnections() > 0; ++i) std::this_thread::sleep_for(10ms);
+    WaitUntilNoConnectionIsOpen();
     EXPECT_EQ(server_->openConnections(), 0);
 }
 
@@ -197,6 +201,8 @@ TEST_F(HttpFrontTest, IdleAndSurplusConnectionsAreClosed) {
         s.front.maxConnections = 3;
     });
     const std::string id = NewPlayer(10);
+    // The new player's own connection must not count against the limit of three.
+    WaitUntilNoConnectionIsOpen();
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(server_->port()));
     RawConnection surplus(server_->port());
@@ -208,7 +214,7 @@ TEST_F(HttpFrontTest, IdleAndSurplusConnectionsAreClosed) {
     held[0]->Send(Request("p=" + id));
     EXPECT_EQ(Statuses(held[0]->Receive(500ms)), std::vector<int>{200});
     for (auto& connection : held) EXPECT_TRUE(connection->ClosedByServer(3000ms));
-    for (int i = 0; i < 50 && server_->openConnections() > 0; ++i) std::this_thread::sleep_for(10ms);
+    WaitUntilNoConnectionIsOpen();
     RawConnection after(server_->port());
     after.Send(Request("p=" + id));
     EXPECT_EQ(Statuses(after.Receive(500ms)), std::vector<int>{200}) << "room again once they are gone";
