@@ -55,9 +55,16 @@ bool PictureLevels::ScreenCopyServes(float width, float height) const {
     if (!maker_ || unreadable_ || std::lround(width) != screenWidth || std::lround(height) != screenHeight) return false;
     if (static_cast<long long>(screenWidth) * screenHeight >= static_cast<long long>(levels[0].width) * levels[0].height)
         return false;
-    if (screenCopy_.width == screenWidth && screenCopy_.height == screenHeight && (screenCopy_.texture || screenCopyFailed_))
-        return screenCopy_.texture != nullptr;
-    return maker_->MakeStretched(*this, screenWidth, screenHeight);
+    if (!screenCopyTried_) {
+        screenCopyTried_ = true;
+        return maker_->MakeStretched(*this, screenWidth, screenHeight);
+    }
+    if (screenCopy_.width == screenWidth && screenCopy_.height == screenHeight) return screenCopy_.texture != nullptr;
+    // The screen changed size (a window resized): the picture is drawn from its own size, made
+    // once, rather than read and stretched again at every step of the resize.
+    if (screenCopy_.texture) SDL_DestroyTexture(screenCopy_.texture);
+    screenCopy_ = {};
+    return false;
 }
 
 const PictureLevels::Level& PictureLevels::Full() const {
@@ -154,7 +161,6 @@ bool PictureTextures::Make(const PictureLevels& picture, int index) {
 
 bool PictureTextures::MakeStretched(const PictureLevels& picture, int width, int height) {
     PictureLevels::Level& copy = picture.screenCopy_;
-    if (copy.texture) SDL_DestroyTexture(copy.texture);
     copy = {nullptr, width, height};
     SDL_Surface* pixels = TakePixels(picture);
     SDL_Surface* stretched = pixels ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
@@ -164,7 +170,6 @@ bool PictureTextures::MakeStretched(const PictureLevels& picture, int width, int
     SDL_FreeSurface(pixels);
     if (drawn) copy.texture = TextureOf(renderer_, stretched);
     SDL_FreeSurface(stretched);
-    picture.screenCopyFailed_ = !copy.texture;
     if (copy.texture) return true;
     Log::Info("render: picture " + Content::Where(*picture.path_) + " cannot be made at the screen's " + std::to_string(width) +
               "x" + std::to_string(height) + " (" + (read ? SDL_GetError() : IMG_GetError()) + "); drawing it from its own size");

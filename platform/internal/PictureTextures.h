@@ -25,7 +25,8 @@ class PictureTextures;
 // screen has pixels: when the screen holds fewer pixels than the picture and no halved copy would
 // do, it is drawn from a copy stretched to the screen's size as the renderer's linear filtering
 // would stretch it, and its own size is not made for it. A copy of the screen's size is what the
-// screen shows anyway, in fewer texels than the picture's own.
+// screen shows anyway, in fewer texels than the picture's own. It is made once, for the screen
+// the picture is first drawn on; a screen that changes size later draws it from its own size.
 struct PictureLevels {
     static constexpr int kMax = 4;
     struct Level {
@@ -52,16 +53,16 @@ private:
     friend class PictureTextures;
     // Whether level `index` has its texture, made now if it had none and can be.
     bool Made(int index) const;
-    // Whether a draw of `width` x `height` pixels is one over the whole screen that a copy of the
-    // screen's size serves, made now (or again, for a screen of another size) if it can be.
+    // Whether a draw of `width` x `height` pixels is one over the whole screen that the copy of the
+    // screen's size serves, made now if this is the first such draw and it can be.
     bool ScreenCopyServes(float width, float height) const;
 
     PictureTextures* maker_ = nullptr;  // nullptr: every texture is made already
     const std::string* path_ = nullptr;
     mutable SDL_Surface* decoded_ = nullptr;  // the pixels loaded, until the first draw takes them
     mutable bool unreadable_ = false;  // its own size could not be made: drawn as a plain rectangle
-    mutable Level screenCopy_;  // stretched to the screen's size; no texture until a draw asks for it
-    mutable bool screenCopyFailed_ = false;  // could not be made at screenCopy_'s size: not tried again
+    mutable Level screenCopy_;  // stretched to the screen's size; no texture when it is not (or no longer) that
+    mutable bool screenCopyTried_ = false;  // made, or found it could not be, at the first draw over the screen
 };
 
 class PictureTextures {
@@ -82,8 +83,8 @@ private:
     // Makes the texture of level `index` of `picture`, from the pixels loaded if no draw took them
     // yet, else from its file; false (said once in the log) when it cannot.
     bool Make(const PictureLevels& picture, int index);
-    // Makes `picture`'s copy stretched to `width` x `height` in place of the one it had, from the
-    // same pixels; false (said once in the log) when it cannot.
+    // Makes `picture`'s copy stretched to `width` x `height`, from the pixels loaded if no draw
+    // took them yet, else from its file; false (said in the log) when it cannot.
     bool MakeStretched(const PictureLevels& picture, int width, int height);
     // The picture's pixels: those loaded if no draw took them yet, else its file read again;
     // nullptr when it cannot be read.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EarlyPictures.h"
@@ -262,20 +263,23 @@ TEST_F(PictureTexturesTest, ADrawOverTheWholeScreenIsMadeAtTheScreensSizeWhenTha
     }
 }
 
-// The copy at the screen's size is made from the pixels loaded, as any first draw is; a screen
-// that changes size gets a copy of its new size, from the file as it is then.
-TEST_F(PictureTexturesTest, TheScreenCopyFollowsTheScreenFromThePixelsLoadedThenFromTheFile) {
+// The copy at the screen's size is made from the pixels loaded, as any first draw is, and only
+// for the screen of the first draw: resized, the screen is drawn from the picture's own size, read
+// from the file as it is then, and is not stretched again at each size it passes through.
+TEST_F(PictureTexturesTest, TheScreenCopyIsMadeOnceFromThePixelsLoadedAndAResizedScreenDrawsThePictureItself) {
     Screen::SetSize(150, 100);
     PictureTextures textures(renderer_);
     const PictureLevels& picture = textures.Get(kGrain, nullptr);
     const std::vector<std::uint32_t> loaded = Stretched(150, 100);
     WritePicture(kGrain, 50);  // what a second reading would show
     EXPECT_EQ(TexelsOf(picture.ForSize(150, 100)), loaded);
-    Screen::SetSize(120, 110);
-    const PictureLevels::Level& resized = picture.ForSize(120, 110);
-    EXPECT_EQ(resized.width, 120);
-    EXPECT_EQ(resized.height, 110);
-    EXPECT_EQ(TexelsOf(resized), Stretched(120, 110));
+    const std::vector<std::uint32_t> reread = Expected(kGrain, 0);
+    for (const auto& [width, height] : {std::pair{120, 110}, std::pair{130, 105}, std::pair{150, 100}}) {
+        Screen::SetSize(width, height);
+        const PictureLevels::Level& drawn = picture.ForSize(static_cast<float>(width), static_cast<float>(height));
+        EXPECT_EQ(&drawn, &picture.levels[0]) << width << "x" << height;
+        EXPECT_EQ(TexelsOf(drawn), reread) << width << "x" << height;
+    }
 }
 
 // The first draw, whatever size it asks for, is made from the pixels read when the picture loaded:
