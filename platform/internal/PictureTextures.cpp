@@ -2,11 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "Content.h"
 #include "ContentRWops.h"
+#include "Device.h"
 #include "EarlyPictures.h"
 #include "Log.h"
 #include "PictureFile.h"
@@ -42,8 +44,27 @@ const PictureLevels::Level& PictureLevels::ForSize(float width, float height) co
         return copy.width > 0 && static_cast<float>(copy.width) >= width && static_cast<float>(copy.height) >= height;
     };
     while (chosen + 1 < count && fits(levels[static_cast<std::size_t>(chosen + 1)])) ++chosen;
+    if (chosen == 0 && ScreenCopyServes(width, height)) return screenCopy_;
     while (chosen > 0 && !Made(chosen)) --chosen;
     return chosen > 0 ? levels[static_cast<std::size_t>(chosen)] : Full();
+}
+
+bool PictureLevels::ScreenCopyServes(float width, float height) const {
+    const int screenWidth = Screen::width();
+    const int screenHeight = Screen::height();
+    if (!maker_ || unreadable_ || std::lround(width) != screenWidth || std::lround(height) != screenHeight) return false;
+    if (static_cast<long long>(screenWidth) * screenHeight >= static_cast<long long>(levels[0].width) * levels[0].height)
+        return false;
+    if (!screenCopyTried_) {
+        screenCopyTried_ = true;
+        return maker_->MakeStretched(*this, screenWidth, screenHeight);
+    }
+    if (screenCopy_.width == screenWidth && screenCopy_.height == screenHeight) return screenCopy_.texture != nullptr;
+    // The screen changed size (a window resized): the picture is drawn from its own size, made
+    // once, rather than read and stretched again at every step of the resize.
+    if (screenCopy_.texture) SDL_DestroyTexture(screenCopy_.texture);
+    screenCopy_ = {};
+    return false;
 }
 
 const PictureLevels::Level& PictureLevels::Full() const {
@@ -74,6 +95,7 @@ PictureTextures::~PictureTextures() {
     for (auto& [path, picture] : loaded_) {
         for (const PictureLevels::Level& level : picture.levels)
             if (level.texture) SDL_DestroyTexture(level.texture);
+        if (picture.screenCopy_.texture) SDL_DestroyTexture(picture.screenCopy_.texture);
         SDL_FreeSurface(picture.decoded_);
     }
     if (white_.count) SDL_DestroyTexture(white_.levels[0].texture);
@@ -116,8 +138,7 @@ bool PictureTextures::Make(const PictureLevels& picture, int index) {
     PictureLevels::Level& level = picture.levels[static_cast<std::size_t>(index)];
     // A copy is halved from the file's pixels step by step, as the copies before it would be: the
     // same texels whichever size a draw asks for first.
-    SDL_Surface* surface = std::exchange(picture.decoded_, nullptr);
-    if (!surface) surface = PictureFile::Decode(Content::OpenRWops(*picture.path_));
+    SDL_Surface* surface = TakePixels(picture);
     for (int i = 0; surface && i < index; ++i) {
         SDL_Surface* smaller = PictureFile::HalfSize(surface);
         SDL_FreeSurface(surface);
@@ -136,4 +157,26 @@ bool PictureTextures::Make(const PictureLevels& picture, int index) {
     }
     level = {};
     return false;
+}
+
+bool PictureTextures::MakeStretched(const PictureLevels& picture, int width, int height) {
+    PictureLevels::Level& copy = picture.screenCopy_;
+    copy = {nullptr, width, height};
+    SDL_Surface* pixels = TakePixels(picture);
+    SDL_Surface* stretched = pixels ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    const bool read = pixels != nullptr;
+    const bool drawn = stretched && SDL_SoftStretchLinear(pixels, nullptr, stretched, nullptr) == 0;
+    // The picture's own pixels go before the texture is made: a screen's worth less at the peak.
+    SDL_FreeSurface(pixels);
+    if (drawn) copy.texture = TextureOf(renderer_, stretched);
+    SDL_FreeSurface(stretched);
+    if (copy.texture) return true;
+    Log::Info("render: picture " + Content::Where(*picture.path_) + " cannot be made at the screen's " + std::to_string(width) +
+              "x" + std::to_string(height) + " (" + (read ? SDL_GetError() : IMG_GetError()) + "); drawing it from its own size");
+    return false;
+}
+
+SDL_Surface* PictureTextures::TakePixels(const PictureLevels& picture) {
+    SDL_Surface* surface = std::exchange(picture.decoded_, nullptr);
+    return surface ? surface : PictureFile::Decode(Content::OpenRWops(*picture.path_));
 }

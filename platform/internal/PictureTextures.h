@@ -20,6 +20,13 @@ class PictureTextures;
 // or an icon never at its own): every size is known from the start, and a texture is made the
 // first time a draw asks for that size, the picture's own size included. The first draw takes the
 // pixels decoded when the picture loaded; a later size reads the file again.
+//
+// A picture stretched over exactly the whole screen (a scene's background) shows no more than the
+// screen has pixels: when the screen holds fewer pixels than the picture and no halved copy would
+// do, it is drawn from a copy stretched to the screen's size as the renderer's linear filtering
+// would stretch it, and its own size is not made for it. A copy of the screen's size is what the
+// screen shows anyway, in fewer texels than the picture's own. It is made once, for the screen
+// the picture is first drawn on; a screen that changes size later draws it from its own size.
 struct PictureLevels {
     static constexpr int kMax = 4;
     struct Level {
@@ -34,8 +41,9 @@ struct PictureLevels {
     bool opaque = false;  // every texel fully covers what is under it
     bool middleClear = false;  // stretched like a frame, its middle shows nothing (a frame round a hole)
 
-    // The smallest copy at least `width` x `height` pixels (the picture itself when none is),
-    // made now if no draw asked for it before; the next bigger one that can be made if it cannot.
+    // The smallest copy at least `width` x `height` pixels (the picture itself when none is, or
+    // its copy at the screen's size when that is the size asked for and has fewer texels), made
+    // now if no draw asked for it before; the next bigger one that can be made if it cannot.
     const Level& ForSize(float width, float height) const;
     // The picture at its own size (a framed picture is cut from it), made now if no draw asked
     // for it before.
@@ -45,11 +53,16 @@ private:
     friend class PictureTextures;
     // Whether level `index` has its texture, made now if it had none and can be.
     bool Made(int index) const;
+    // Whether a draw of `width` x `height` pixels is one over the whole screen that the copy of the
+    // screen's size serves, made now if this is the first such draw and it can be.
+    bool ScreenCopyServes(float width, float height) const;
 
     PictureTextures* maker_ = nullptr;  // nullptr: every texture is made already
     const std::string* path_ = nullptr;
     mutable SDL_Surface* decoded_ = nullptr;  // the pixels loaded, until the first draw takes them
     mutable bool unreadable_ = false;  // its own size could not be made: drawn as a plain rectangle
+    mutable Level screenCopy_;  // stretched to the screen's size; no texture when it is not (or no longer) that
+    mutable bool screenCopyTried_ = false;  // made, or found it could not be, at the first draw over the screen
 };
 
 class PictureTextures {
@@ -70,6 +83,12 @@ private:
     // Makes the texture of level `index` of `picture`, from the pixels loaded if no draw took them
     // yet, else from its file; false (said once in the log) when it cannot.
     bool Make(const PictureLevels& picture, int index);
+    // Makes `picture`'s copy stretched to `width` x `height`, from the pixels loaded if no draw
+    // took them yet, else from its file; false (said in the log) when it cannot.
+    bool MakeStretched(const PictureLevels& picture, int width, int height);
+    // The picture's pixels: those loaded if no draw took them yet, else its file read again;
+    // nullptr when it cannot be read.
+    static SDL_Surface* TakePixels(const PictureLevels& picture);
 
     SDL_Renderer* renderer_;
     PictureLevels white_;

@@ -1,5 +1,6 @@
-// A picture's textures: each size, its own included, made only when a draw first asks for it, and
-// the first scene's pictures decoded ahead of the first frame.
+// A picture's textures: each size, its own included, made only when a draw first asks for it, a
+// picture stretched over the whole screen made at the screen's size, and the first scene's
+// pictures decoded ahead of the first frame.
 // On a software renderer, whose textures can be read back by drawing them.
 
 #include <SDL.h>
@@ -9,12 +10,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EarlyPictures.h"
 #include "EngineFixture.h"
 #include "PictureFile.h"
 #include "PictureTextures.h"
+#include "ScreenEngine.h"
 #include "TempFolder.h"
 #include "TraceCapture.h"
 
@@ -40,7 +43,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         StartScenes({"first"});
-        screen_ = RgbaSurface(kGrainWidth, kGrainHeight);
+        // Room for a copy wider or taller than the picture.
+        screen_ = RgbaSurface(2 * kGrainWidth, 2 * kGrainHeight);
         ASSERT_NE(screen_, nullptr) << SDL_GetError();
         renderer_ = SDL_CreateSoftwareRenderer(screen_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
@@ -93,6 +97,22 @@ protected:
         const SDL_Rect at{0, 0, level.width, level.height};
         EXPECT_EQ(SDL_RenderCopy(renderer_, level.texture, nullptr, &at), 0) << SDL_GetError();
         SDL_Surface* read = RgbaSurface(level.width, level.height);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGBA32, read->pixels, read->pitch), 0) << SDL_GetError();
+        std::vector<std::uint32_t> texels = SurfaceTexels(read);
+        SDL_FreeSurface(read);
+        return texels;
+    }
+
+    // What the renderer shows of the picture's own size stretched to `width` x `height` with
+    // linear filtering.
+    std::vector<std::uint32_t> Stretched(int width, int height) const {
+        PictureTextures own(renderer_);
+        const PictureLevels::Level& full = own.Get(kGrain, nullptr).Full();
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect at{0, 0, width, height};
+        EXPECT_EQ(SDL_RenderCopy(renderer_, full.texture, nullptr, &at), 0) << SDL_GetError();
+        SDL_Surface* read = RgbaSurface(width, height);
         EXPECT_EQ(SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGBA32, read->pixels, read->pitch), 0) << SDL_GetError();
         std::vector<std::uint32_t> texels = SurfaceTexels(read);
         SDL_FreeSurface(read);
@@ -206,6 +226,60 @@ TEST_F(PictureTexturesTest, EachSizeIsMadeOnlyWhenADrawFirstAsksForItAndHasTheTe
     // Made once: asked again, the same texture.
     SDL_Texture* made = eighth.texture;
     EXPECT_EQ(picture.ForSize(10, 10).texture, made);
+}
+
+// A draw over exactly the whole screen, when the screen holds fewer pixels than the picture and
+// no halved copy is big enough, is served by a copy of the screen's size showing what the picture
+// stretched there shows, without the picture's own size; any other draw by the picture's sizes.
+TEST_F(PictureTexturesTest, ADrawOverTheWholeScreenIsMadeAtTheScreensSizeWhenThatHasFewerTexels) {
+    struct Case {
+        const char* what;
+        int screenWidth, screenHeight;
+        float width, height;  // the draw's
+        int level;  // the picture's size drawn from; -1: the copy at the screen's size
+    };
+    const Case cases[] = {{"smaller both ways", 150, 100, 150, 100, -1},
+                          {"narrower, as tall", 130, 120, 130, 120, -1},
+                          {"wider but fewer texels", 230, 90, 230, 90, -1},
+                          {"within rounding of the screen", 150, 100, 150.3f, 99.6f, -1},
+                          {"not the whole screen", 150, 100, 150, 98, 0},
+                          {"as many texels as the picture", 240, 100, 240, 100, 0},
+                          {"the picture's own size", kGrainWidth, kGrainHeight, kGrainWidth, kGrainHeight, 0},
+                          {"a half fits", 100, 60, 100, 60, 1}};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.screenWidth, c.screenHeight);
+        PictureTextures textures(renderer_);
+        const PictureLevels& picture = textures.Get(kGrain, nullptr);
+        const PictureLevels::Level& drawn = picture.ForSize(c.width, c.height);
+        if (c.level >= 0) {
+            EXPECT_EQ(&drawn, &picture.levels[static_cast<std::size_t>(c.level)]) << c.what;
+            continue;
+        }
+        EXPECT_EQ(drawn.width, c.screenWidth) << c.what;
+        EXPECT_EQ(drawn.height, c.screenHeight) << c.what;
+        EXPECT_EQ(picture.levels[0].texture, nullptr) << c.what << ": its own size made as well";
+        EXPECT_EQ(TexelsOf(drawn), Stretched(c.screenWidth, c.screenHeight)) << c.what;
+        EXPECT_EQ(picture.ForSize(c.width, c.height).texture, drawn.texture) << c.what << ": made twice";
+    }
+}
+
+// The copy at the screen's size is made from the pixels loaded, as any first draw is, and only
+// for the screen of the first draw: resized, the screen is drawn from the picture's own size, read
+// from the file as it is then, and is not stretched again at each size it passes through.
+TEST_F(PictureTexturesTest, TheScreenCopyIsMadeOnceFromThePixelsLoadedAndAResizedScreenDrawsThePictureItself) {
+    Screen::SetSize(150, 100);
+    PictureTextures textures(renderer_);
+    const PictureLevels& picture = textures.Get(kGrain, nullptr);
+    const std::vector<std::uint32_t> loaded = Stretched(150, 100);
+    WritePicture(kGrain, 50);  // what a second reading would show
+    EXPECT_EQ(TexelsOf(picture.ForSize(150, 100)), loaded);
+    const std::vector<std::uint32_t> reread = Expected(kGrain, 0);
+    for (const auto& [width, height] : {std::pair{120, 110}, std::pair{130, 105}, std::pair{150, 100}}) {
+        Screen::SetSize(width, height);
+        const PictureLevels::Level& drawn = picture.ForSize(static_cast<float>(width), static_cast<float>(height));
+        EXPECT_EQ(&drawn, &picture.levels[0]) << width << "x" << height;
+        EXPECT_EQ(TexelsOf(drawn), reread) << width << "x" << height;
+    }
 }
 
 // The first draw, whatever size it asks for, is made from the pixels read when the picture loaded:
