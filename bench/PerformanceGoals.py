@@ -185,16 +185,23 @@ class Bench:
                 "idle": cpu_per_second(at["idle"], at["idleEnd"]), "animation": cpu_per_second(at["drop"], at["animationEnd"]),
                 "counter": cpu_per_second(at["animationEnd"], at["counterEnd"])}
 
+        bare = self.bare_loop()
+        # Every frame of the animation shows the still layer, one screen-sized copy: the same loop
+        # making that copy each frame is the least the animation could cost on this renderer.
+        bare["copyCpu"] = self.bare_loop("copy")["cpu"]
+        return game, bare
+
+    def bare_loop(self, *mode):
+        """The bare loop's median frame (ms, clocked as the game's) and its CPU s/s once settled."""
         folder = self.folder()
-        process, _ = self.start([self.bare("zelto_bare_paced_loop"), str(BARE_LOOP_SECONDS)], folder)
+        process, _ = self.start([self.bare("zelto_bare_paced_loop"), str(BARE_LOOP_SECONDS)] + list(mode), folder)
         time.sleep(BARE_LOOP_SETTLES)
         first = (time.monotonic_ns(), thread_cpu(process.pid))
         time.sleep(BARE_LOOP_SECONDS - BARE_LOOP_SETTLES - 0.5)
         last = (time.monotonic_ns(), thread_cpu(process.pid))
-        _, frames = self.finish(process, folder, "the bare loop")
+        _, frames = self.finish(process, folder, " ".join(["the bare loop"] + list(mode)))
         presents = [end - begin for begin, _, end in frames if first[0] <= end <= last[0]]
-        bare = {"present": statistics.median(presents) / 1e6, "cpu": cpu_per_second(first, last)}
-        return game, bare
+        return {"present": statistics.median(presents) / 1e6, "cpu": cpu_per_second(first, last)}
 
     @staticmethod
     def check_clear(mark):
@@ -278,10 +285,11 @@ HEADER = "%-44s %-7s %10s %10s %8s %-16s %s" % ("goal", "unit", "game", "bare", 
 
 
 def print_goal(what, unit, pairs, goal, against):
-    """pairs: (game, bare) figures; the ratio is taken pair by pair, then the median."""
+    """pairs: (game, bare) figures; the ratio is taken pair by pair, then the median. Without a goal
+    the line is a figure kept beside the goals."""
     ratios = [game / bare if bare else float("inf") for game, bare in pairs]
     ratio = statistics.median(ratios)
-    verdict = "<= %.2fx %s" % (goal, "met" if ratio <= goal else "NOT met")
+    verdict = "<= %.2fx %s" % (goal, "met" if ratio <= goal else "NOT met") if goal else "(no goal)"
     print("%-44s %-7s %10.3f %10.3f %7.2fx %-16s %s" % (
         what, unit, statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs), ratio,
         "%.2f-%.2fx" % (min(ratios), max(ratios)), verdict))
@@ -297,6 +305,8 @@ def main():
     parser.add_argument("--first-frame-pairs", type=int, default=15)
     parser.add_argument("--start-and-memory", action="store_true",
                         help="only the first present and the peak memory goals (about 2 minutes)")
+    parser.add_argument("--clear-only", action="store_true",
+                        help="only the six-line clear's runs: its window goals and the idle board (about 2 minutes)")
     args = parser.parse_args()
     bench = Bench(args.build, args.source, args.cores)
     print("zelto performance goals: medians of %d pairs (game, then bare) on cores %s; ratio = game / bare"
@@ -304,11 +314,12 @@ def main():
     print("ms: milliseconds; CPU s/s: CPU seconds per wall second; MiB: peak resident memory\n")
 
     try:
-        everything = not args.start_and_memory
-        plan = bench.full_game_plan()
-        clears = [bench.clear_pair() for _ in range(args.pairs)] if everything else []
-        first = [bench.first_present_pair() for _ in range(args.first_frame_pairs)]
-        games = [bench.full_game_pair(plan) for _ in range(args.pairs)]
+        everything = not args.start_and_memory and not args.clear_only
+        start_and_memory = not args.clear_only
+        plan = bench.full_game_plan() if start_and_memory else []
+        clears = [bench.clear_pair() for _ in range(args.pairs)] if not args.start_and_memory else []
+        first = [bench.first_present_pair() for _ in range(args.first_frame_pairs)] if start_and_memory else []
+        games = [bench.full_game_pair(plan) for _ in range(args.pairs)] if start_and_memory else []
         software = [bench.software_renderer_pair() for _ in range(args.pairs)] if everything else []
         frames = bench.steady_frame() if everything else {}
     except (SystemExit, RuntimeError, subprocess.CalledProcessError):
@@ -320,14 +331,16 @@ def main():
     print("-" * len(HEADER))
     if clears:
         print_clear_goals(clears, software)
-    print_goal("first present", "ms", [(f["game"][0], f["bare"][0]) for f in first], 1.2,
-              "the program presenting one cleared frame")
-    print_goal("peak memory at the first frame", "MiB", [(f["game"][1], f["bare"][1]) for f in first], 1.3,
-              "the program presenting one cleared frame")
-    print_goal("peak memory after a full game (%d pieces)" % sum(l.startswith("drag") for l in plan), "MiB", games, 1.3,
-              "the loop presenting at 60 Hz for %s s" % BARE_LOOP_SECONDS)
-    print("\n(first present: %d pairs%s)" % (args.first_frame_pairs,
-                                            "; the counter's pairs are its climb and the idle board of the same run" if clears else ""))
+    if first:
+        print_goal("first present", "ms", [(f["game"][0], f["bare"][0]) for f in first], 1.2,
+                  "the program presenting one cleared frame")
+        print_goal("peak memory at the first frame", "MiB", [(f["game"][1], f["bare"][1]) for f in first], 1.3,
+                  "the program presenting one cleared frame")
+        print_goal("peak memory after a full game (%d pieces)" % sum(l.startswith("drag") for l in plan), "MiB", games,
+                  1.3, "the loop presenting at 60 Hz for %s s" % BARE_LOOP_SECONDS)
+        print("\n(first present: %d pairs)" % args.first_frame_pairs)
+    if clears:
+        print("\n(the counter's pairs are its climb and the idle board of the same run)")
     if frames:
         print("\nsteady frame of the game scene, one run (us): alone %.3f, drawn when changed %.3f, drawn in full %.3f;"
               % (frames["SteadyFrameWithoutDrawing"] / 1000, frames["SteadyFrameDrawnWhenChanged"] / 1000,
@@ -343,12 +356,17 @@ def print_clear_goals(clears, software):
           % ("", statistics.median(g["busiestPresent"] for g, _ in clears)))
     print_goal("CPU during a six-line clear's animation", "CPU s/s", [(g["animation"], b["cpu"]) for g, b in clears], 5,
               "the loop presenting at 60 Hz")
+    print_goal("  the same, against the copy loop", "CPU s/s", [(g["animation"], b["copyCpu"]) for g, b in clears], None,
+              "the loop also copying one screen-sized picture a frame")
+    print_goal("  the copy loop itself", "CPU s/s", [(b["copyCpu"], b["cpu"]) for _, b in clears], None,
+              "the loop presenting at 60 Hz: the floor of a frame in motion")
     print_goal("CPU during the counter's climb", "CPU s/s", [(g["counter"], g["idle"]) for g, _ in clears], 1.5,
               "the game's own idle board, same run")
     print_goal("CPU of the idle board", "CPU s/s", [(g["idle"], b["cpu"]) for g, b in clears], 0.25,
               "the loop presenting at 60 Hz")
-    print_goal("busiest frame, software renderer 1080x1920", "ms", software, 3,
-              "one full-screen blended copy in that renderer")
+    if software:
+        print_goal("busiest frame, software renderer 1080x1920", "ms", software, 3,
+                  "one full-screen blended copy in that renderer")
 
 
 if __name__ == "__main__":
