@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include "Device.h"
+#include "SceneChanges.h"
+
 DrawTarget::DrawTarget(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface), scene_(std::make_unique<SceneRenderer>(renderer)) {}
 
@@ -9,6 +12,27 @@ DrawTarget::~DrawTarget() {
     scene_.reset();  // its textures belong to the renderer
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+void DrawTarget::Draw() {
+    WorkOutAnew();
+    scene_->Prepare();
+    scene_->Render();
+}
+
+bool DrawTarget::DrawIfChanged() {
+    if (!WorkOutAnew() || !scene_->Prepare()) return false;
+    scene_->Render();
+    return true;
+}
+
+bool DrawTarget::WorkOutAnew() {
+    const WorkedOut now{SceneChanges::Count(), Screen::width(), Screen::height()};
+    // The count first: an object taken out since may be gone, and the rectangles would read it.
+    if (workedOut_ == now && !shownRects_.Changed()) return false;
+    workedOut_ = now;
+    shownRects_.Remember();
+    return true;
 }
 
 std::unique_ptr<DrawTarget> DrawTarget::ForWindow(SDL_Window* window, std::string& error) {

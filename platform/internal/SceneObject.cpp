@@ -7,6 +7,7 @@
 #include "Component.h"
 #include "Log.h"
 #include "Scene.h"
+#include "SceneChanges.h"
 #include "SceneStage.h"
 #include "SequenceScheduler.h"
 
@@ -31,7 +32,17 @@ bool SceneObject::activeInHierarchy() const {
     return true;
 }
 
-void SceneObject::SetActive(bool active) { active_ = active; }
+void SceneObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    SceneChanges::Note();
+}
+
+void SceneObject::SetDrawCache(DrawCache cache) {
+    if (drawCache_ == cache) return;
+    drawCache_ = cache;
+    SceneChanges::Note();
+}
 
 std::vector<std::shared_ptr<SceneObject>>* SceneObject::siblings() const {
     if (parent_) return &parent_->children_;
@@ -53,6 +64,7 @@ std::shared_ptr<SceneObject> SceneObject::Detach() {
         if (it != list->end()) {
             self = std::move(*it);
             list->erase(it);
+            SceneChanges::Note();
         }
     }
     parent_ = nullptr;
@@ -63,6 +75,7 @@ void SceneObject::AppendChild(std::shared_ptr<SceneObject> child) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
+    SceneChanges::Note();
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepScreenPlace) {
@@ -111,6 +124,7 @@ void SceneObject::SetAsLastSibling() {
     auto& list = *siblings();
     auto it = list.begin() + index;
     std::rotate(it, it + 1, list.end());
+    SceneChanges::Note();
 }
 
 void SceneObject::SetAsFirstSibling() {
@@ -119,6 +133,7 @@ void SceneObject::SetAsFirstSibling() {
     auto& list = *siblings();
     auto it = list.begin() + index;
     std::rotate(list.begin(), it, it + 1);
+    SceneChanges::Note();
 }
 
 void SceneObject::CollectDescendants(std::vector<SceneObject*>& out, bool includeSelf) {
@@ -196,17 +211,26 @@ bool SceneObject::ContainsScreenPoint(Vec2 point) const {
 }
 
 Image& SceneObject::AddImage() {
-    if (!image_) image_ = std::make_unique<Image>();
+    if (!image_) {
+        image_ = std::make_unique<Image>();
+        SceneChanges::Note();
+    }
     return *image_;
 }
 
 TextLabel& SceneObject::AddText() {
-    if (!text_) text_ = std::make_unique<TextLabel>();
+    if (!text_) {
+        text_ = std::make_unique<TextLabel>();
+        SceneChanges::Note();
+    }
     return *text_;
 }
 
 FadeGroup& SceneObject::AddFade() {
-    if (!fade_) fade_ = std::make_unique<FadeGroup>();
+    if (!fade_) {
+        fade_ = std::make_unique<FadeGroup>();
+        SceneChanges::Note();
+    }
     return *fade_;
 }
 

@@ -1,0 +1,20 @@
+#include "ShownRects.h"
+
+#include <algorithm>
+
+#include "SceneHost.h"
+
+void ShownRects::Remember() {
+    entries_.clear();
+    SceneHost::ForEachRoot([this](SceneObject& root) {
+        VisitTree(root, [this](SceneObject& object) {
+            if (!object.activeSelf()) return TreeStep::SkipChildren;
+            entries_.push_back({&object, object.rect()});
+            return TreeStep::Continue;
+        });
+    });
+}
+
+bool ShownRects::Changed() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.object->rect() != e.seen; });
+}
