@@ -32,6 +32,7 @@ bool DrawTarget::WorkOutAnew() {
     if (workedOut_ == now && !shownRects_.Changed()) return false;
     workedOut_ = now;
     shownRects_.Remember();
+    ++framesWorkedOut_;
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
         workedOut_.reset();
         scene_->ForgetDrawn();
     }
+    // How many frames were worked out (their quads listed and compared) since the start.
+    std::uint64_t framesWorkedOut() const { return framesWorkedOut_; }
     // How many times a still layer was composed whole, and mended in part, since the start.
     std::uint64_t layerCompositions() const { return scene_->layerCompositions(); }
     std::uint64_t layerMends() const { return scene_->layerMends(); }
@@ -64,4 +66,5 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::optional<WorkedOut> workedOut_;  // none: nothing worked out yet, or the window lost it
     ShownRects shownRects_;
+    std::uint64_t framesWorkedOut_ = 0;
 };

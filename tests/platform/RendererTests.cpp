@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,6 +93,8 @@ TEST_F(RendererTest, AStillScreenIsNotDrawnAgainAndEveryVisibleChangeIs) {
         {"drawn through a still layer", [&] { panel_->SetDrawCache(DrawCache::Tree); }},
         {"hidden", [&] { square_->SetActive(false); }},
         {"shown", [&] { square_->SetActive(true); }},
+        {"given a picture", [&] { panel_->AddImage(); }},
+        {"given another's picture", [&] { *panel_->image() = *square_->image(); }},
         {"new object", [&] { more = &SceneManager::active().CreateObject("more"); more->AddImage(); }},
         {"sent to the back", [&] { more->SetAsFirstSibling(); }},
         {"brought to the front", [&] { more->SetAsLastSibling(); }},
@@ -100,13 +103,21 @@ TEST_F(RendererTest, AStillScreenIsNotDrawnAgainAndEveryVisibleChangeIs) {
         {"destroyed", [&] { Destroy(*more); }},
         {"a wider screen", [&] { Screen::SetSize(500, 800); }},
         {"another scene", [&] { SceneManager::LoadScene("first"); }},
+        {"the scenes ended, as the game quits", [&] {
+             SceneManager::active().CreateObject("last").AddImage();
+             RunFrames(1);
+             EXPECT_TRUE(target_->DrawIfChanged());
+             SceneHost::Shutdown();
+         }},
     };
     for (const Change& c : changes) {
         c.make();
         RunFrames(1);
         EXPECT_TRUE(target_->DrawIfChanged()) << c.what;
         RunFrames(1);
+        const std::uint64_t workedOut = target_->framesWorkedOut();
         EXPECT_FALSE(target_->DrawIfChanged()) << c.what << ": and then still again";
+        EXPECT_EQ(target_->framesWorkedOut(), workedOut) << c.what << ": a still frame is not even worked out";
     }
     target_->ForgetDrawn();
     EXPECT_TRUE(target_->DrawIfChanged()) << "a window that lost its picture draws again";
