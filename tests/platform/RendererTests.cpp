@@ -123,6 +123,33 @@ TEST_F(RendererTest, AStillScreenIsNotDrawnAgainAndEveryVisibleChangeIs) {
     EXPECT_TRUE(target_->DrawIfChanged()) << "a window that lost its picture draws again";
 }
 
+// The game sets some things every frame to what they already are (a held piece's blocks shown
+// again); that is no change, and a frame of nothing else is not worked out.
+TEST_F(RendererTest, SettingWhatIsAlreadySetIsNoChange) {
+    BuildBoard();
+    panel_->AddFade().alpha = 0.5f;
+    label_->SetOutline({1, 1, 0, 1}, 3);
+    EXPECT_TRUE(target_->DrawIfChanged());
+    const Change same[] = {
+        {"shown", [&] { square_->SetActive(true); }},
+        {"the same colour", [&] { square_->image()->color = {1, 0, 0, 1}; }},
+        {"the same picture", [&] { square_->image()->picture = ""; }},
+        {"the same fade", [&] { panel_->fade()->alpha = 0.5f; }},
+        {"the same text", [&] { label_->SetText("12"); }},
+        {"the same text colour", [&] { label_->SetColor(label_->color()); }},
+        {"the same outline", [&] { label_->SetOutline({1, 1, 0, 1}, 3); }},
+        {"the same cache mark", [&] { panel_->SetDrawCache(DrawCache::Inherit); }},
+        {"the same place", [&] { square_->rect().anchoredPosition = square_->rect().anchoredPosition; }},
+    };
+    const std::uint64_t workedOut = target_->framesWorkedOut();
+    for (const Change& c : same) {
+        c.make();
+        RunFrames(1);
+        EXPECT_FALSE(target_->DrawIfChanged()) << c.what;
+        EXPECT_EQ(target_->framesWorkedOut(), workedOut) << c.what;
+    }
+}
+
 // What cannot be seen does not count as a change: in particular a label under a fully transparent
 // fade is not rasterised when its text changes (a new texture would force a draw).
 TEST_F(RendererTest, ChangesNobodyCanSeeDrawNothing) {
