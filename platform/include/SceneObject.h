@@ -134,8 +134,8 @@ public:
     // The first descendant (depth first, not this object) with that name, or nullptr.
     SceneObject* FindDescendant(std::string_view name);
 
-    RectTransform& rect() { return rect_; }
-    const RectTransform& rect() const { return rect_; }
+    RectTransform& rect() { return *rect_; }
+    const RectTransform& rect() const { return *rect_; }
     // The size of the rectangle in its own units: anchor area of the parent plus size delta.
     Vec2 size() const;
     // Where this object's pivot is, and its axes, on the root surface (UI units, origin at centre).
@@ -206,7 +206,7 @@ private:
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
-    RectTransform rect_;
+    RectTransform* const rect_;  // kept apart from the object, beside other objects' (see RectPool.h)
     std::unique_ptr<Image> image_;
     std::unique_ptr<TextLabel> text_;
     std::unique_ptr<FadeGroup> fade_;

@@ -9,12 +9,12 @@ void ShownRects::Remember() {
     SceneHost::ForEachRoot([this](SceneObject& root) {
         VisitTree(root, [this](SceneObject& object) {
             if (!object.activeSelf()) return TreeStep::SkipChildren;
-            entries_.push_back({&object, object.rect()});
+            entries_.push_back({&object.rect(), object.rect()});
             return TreeStep::Continue;
         });
     });
 }
 
 bool ShownRects::Changed() const {
-    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.object->rect() != e.seen; });
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return *e.rect != e.seen; });
 }

@@ -18,7 +18,7 @@ public:
 
 private:
     struct Entry {
-        const SceneObject* object;
+        const RectTransform* rect;
         RectTransform seen;
     };
     std::vector<Entry> entries_;  // reused: a steady frame allocates nothing
