@@ -28,11 +28,16 @@ public:
 
     operator const T&() const { return value_; }
     const T& get() const { return value_; }
-    // Numbers compare through the conversion, as numbers do with each other.
+    // A path or a tint compares as itself; a number through the conversion, as numbers do.
     friend bool operator==(const Drawn& a, const T& b)
         requires(!std::is_arithmetic_v<T>)
     {
         return a.value_ == b;
+    }
+    friend bool operator==(const Drawn& a, const Drawn& b)
+        requires(!std::is_arithmetic_v<T>)
+    {
+        return a.value_ == b.value_;
     }
 
 private:

@@ -15,25 +15,28 @@ DrawTarget::~DrawTarget() {
 }
 
 void DrawTarget::Draw() {
-    WorkOutAnew();
-    scene_->Prepare();
+    WorkOut();
     scene_->Render();
 }
 
 bool DrawTarget::DrawIfChanged() {
-    if (!WorkOutAnew() || !scene_->Prepare()) return false;
+    if (SameAsWorkedOut() || !WorkOut()) return false;
     scene_->Render();
     return true;
 }
 
-bool DrawTarget::WorkOutAnew() {
-    const WorkedOut now{SceneChanges::Count(), Screen::width(), Screen::height()};
-    // The count first: an object taken out since may be gone, and the rectangles would read it.
-    if (workedOut_ == now && !shownRects_.Changed()) return false;
-    workedOut_ = now;
+DrawTarget::WorkedOut DrawTarget::Now() { return {SceneChanges::Count(), Screen::width(), Screen::height()}; }
+
+bool DrawTarget::SameAsWorkedOut() const {
+    // The count first: once an object was taken out, a rectangle remembered may be another's.
+    return workedOut_ == Now() && !shownRects_.Changed();
+}
+
+bool DrawTarget::WorkOut() {
+    workedOut_ = Now();
     shownRects_.Remember();
     ++framesWorkedOut_;
-    return true;
+    return scene_->Prepare();
 }
 
 std::unique_ptr<DrawTarget> DrawTarget::ForWindow(SDL_Window* window, std::string& error) {

@@ -48,10 +48,6 @@ public:
 
 private:
     DrawTarget(SDL_Renderer* renderer, SDL_Surface* surface);
-    // Remembers what the frame about to be worked out comes from; false when the last one came
-    // from the same, and showed what this one would.
-    bool WorkOutAnew();
-
     // What the last frame worked out came from, beside its shown rectangles: the scenes' change
     // count and the screen's size.
     struct WorkedOut {
@@ -60,6 +56,12 @@ private:
         int height;
         bool operator==(const WorkedOut&) const = default;
     };
+    static WorkedOut Now();
+    // Whether the frame now comes from what the last one worked out came from, and so would show
+    // the same.
+    bool SameAsWorkedOut() const;
+    // Works out the frame (its quads); true when it differs from the one drawn last.
+    bool WorkOut();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the offscreen picture; nullptr for a window

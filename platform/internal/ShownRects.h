@@ -12,8 +12,9 @@ class ShownRects {
 public:
     // Remembers the rectangle of every object shown now: active, under active parents.
     void Remember();
-    // Whether any of them differs now from what Remember saw. It reads the objects: call it only
-    // while none was taken out of the scenes since (SceneChanges counts that).
+    // Whether any of them differs now from what Remember saw. It tells only while no object was
+    // taken out of the scenes since (SceneChanges counts that): a rectangle of one taken out and
+    // freed may be another object's by now (see RectPool.h).
     bool Changed() const;
 
 private:
