@@ -4,6 +4,14 @@
 
 #include "SceneHost.h"
 
+namespace {
+// More than the busiest frame of the game scene shows (about 240 objects with the flights and the
+// confetti of a six-line clear), so that such a frame's first burst grows nothing.
+constexpr std::size_t kExpectedShown = 512;
+}  // namespace
+
+ShownRects::ShownRects() { entries_.reserve(kExpectedShown); }
+
 void ShownRects::Remember() {
     entries_.clear();
     SceneHost::ForEachRoot([this](SceneObject& root) {

@@ -10,6 +10,7 @@
 
 class ShownRects {
 public:
+    ShownRects();
     // Remembers the rectangle of every object shown now: active, under active parents.
     void Remember();
     // Whether any of them differs now from what Remember saw. It tells only while no object was
@@ -22,5 +23,5 @@ private:
         const RectTransform* rect;
         RectTransform seen;
     };
-    std::vector<Entry> entries_;  // reused: a steady frame allocates nothing
+    std::vector<Entry> entries_;  // reused: a frame allocates nothing once it has held as many
 };
