@@ -28,7 +28,7 @@ bool DrawTarget::DrawIfChanged() {
 DrawTarget::WorkedOut DrawTarget::Now() { return {SceneChanges::Count(), Screen::width(), Screen::height()}; }
 
 bool DrawTarget::SameAsWorkedOut() const {
-    // The count first: once an object was taken out, a rectangle remembered may be another's.
+    // The count first: it costs nothing, and once it moved the rectangles need not be read.
     return workedOut_ == Now() && !shownRects_.Changed();
 }
 
