@@ -211,6 +211,7 @@ bool SceneObject::ContainsScreenPoint(Vec2 point) const {
            local.y >= std::min(corner.y, far.y) && local.y <= std::max(corner.y, far.y);
 }
 
+// A new image draws at once: a white rectangle.
 Image& SceneObject::AddImage() {
     if (!image_) {
         image_ = std::make_unique<Image>();
@@ -219,19 +220,14 @@ Image& SceneObject::AddImage() {
     return *image_;
 }
 
+// A new label shows nothing until it is given a text, nor a new fade until it is set.
 TextLabel& SceneObject::AddText() {
-    if (!text_) {
-        text_ = std::make_unique<TextLabel>();
-        SceneChanges::Note();
-    }
+    if (!text_) text_ = std::make_unique<TextLabel>();
     return *text_;
 }
 
 FadeGroup& SceneObject::AddFade() {
-    if (!fade_) {
-        fade_ = std::make_unique<FadeGroup>();
-        SceneChanges::Note();
-    }
+    if (!fade_) fade_ = std::make_unique<FadeGroup>();
     return *fade_;
 }
 
