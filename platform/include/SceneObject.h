@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Drawn.h"
 #include "Math.h"
 #include "Ref.h"
 
@@ -29,13 +30,15 @@ struct RectTransform {
     Vec2 sizeDelta{100, 100};
     Vec2 scale{1, 1};
     float rotation = 0;  // degrees about the screen normal, counter-clockwise
+
+    friend bool operator==(const RectTransform&, const RectTransform&) = default;
 };
 
 // A picture is named by its path under content/ ("pictures/block.png"); empty means a plain
 // rectangle of the image's colour.
 struct Image {
-    std::string picture;
-    Color color;
+    Drawn<std::string> picture;
+    Drawn<Color> color;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -58,10 +61,7 @@ public:
     // text carries over a busy or similar-coloured background. Applied when drawing, like the colour.
     Color outlineColor() const { return outlineColor_; }
     float outlineWidth() const { return outlineWidth_; }
-    void SetOutline(Color color, float width) {
-        outlineColor_ = color;
-        outlineWidth_ = width;
-    }
+    void SetOutline(Color color, float width);
     // Width in UI units that the current text needs at the current font size.
     float preferredWidth() const;
     // The scale at which the current text is drawn in a label `width` units wide: 1 when it fits,
@@ -85,7 +85,7 @@ private:
 };
 
 struct FadeGroup {
-    float alpha = 1;
+    Drawn<float> alpha = 1.0f;
 };
 
 // Whether the renderer may keep what an object draws in a cached layer, drawn again only when
@@ -134,8 +134,8 @@ public:
     // The first descendant (depth first, not this object) with that name, or nullptr.
     SceneObject* FindDescendant(std::string_view name);
 
-    RectTransform& rect() { return rect_; }
-    const RectTransform& rect() const { return rect_; }
+    RectTransform& rect() { return *rect_; }
+    const RectTransform& rect() const { return *rect_; }
     // The size of the rectangle in its own units: anchor area of the parent plus size delta.
     Vec2 size() const;
     // Where this object's pivot is, and its axes, on the root surface (UI units, origin at centre).
@@ -164,7 +164,7 @@ public:
     const std::string& button() const { return button_; }
     void SetButton(std::string handlerName) { button_ = std::move(handlerName); }
     DrawCache drawCache() const { return drawCache_; }
-    void SetDrawCache(DrawCache cache) { drawCache_ = cache; }
+    void SetDrawCache(DrawCache cache);
     // Whether presses on this object stop at it instead of reaching buttons drawn below it.
     bool blocksTouches() const { return blocksTouches_; }
     void SetBlocksTouches(bool b) { blocksTouches_ = b; }
@@ -206,7 +206,7 @@ private:
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
-    RectTransform rect_;
+    RectTransform* const rect_;  // kept apart from the object, beside other objects' (see RectPool.h)
     std::unique_ptr<Image> image_;
     std::unique_ptr<TextLabel> text_;
     std::unique_ptr<FadeGroup> fade_;

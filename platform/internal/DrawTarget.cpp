@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include "Device.h"
+#include "SceneChanges.h"
+
 DrawTarget::DrawTarget(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface), scene_(std::make_unique<SceneRenderer>(renderer)) {}
 
@@ -9,6 +12,31 @@ DrawTarget::~DrawTarget() {
     scene_.reset();  // its textures belong to the renderer
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+void DrawTarget::Draw() {
+    WorkOut();
+    scene_->Render();
+}
+
+bool DrawTarget::DrawIfChanged() {
+    if (SameAsWorkedOut() || !WorkOut()) return false;
+    scene_->Render();
+    return true;
+}
+
+DrawTarget::WorkedOut DrawTarget::Now() { return {SceneChanges::Count(), Screen::width(), Screen::height()}; }
+
+bool DrawTarget::SameAsWorkedOut() const {
+    // The count first: it costs nothing, and once it moved the rectangles need not be read.
+    return workedOut_ == Now() && !shownRects_.Changed();
+}
+
+bool DrawTarget::WorkOut() {
+    workedOut_ = Now();
+    shownRects_.Remember();
+    ++framesWorkedOut_;
+    return scene_->Prepare();
 }
 
 std::unique_ptr<DrawTarget> DrawTarget::ForWindow(SDL_Window* window, std::string& error) {

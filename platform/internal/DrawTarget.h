@@ -4,10 +4,13 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Renderer.h"
+#include "ShownRects.h"
 
 class DrawTarget {
 public:
@@ -21,18 +24,17 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     // Draws the current state of the scenes, changed or not (a screenshot must show it).
-    void Draw() {
-        scene_->Prepare();
-        scene_->Render();
-    }
-    // Draws only when the screen would show something else than the last drawn frame; true when it did.
-    bool DrawIfChanged() {
-        if (!scene_->Prepare()) return false;
-        scene_->Render();
-        return true;
-    }
+    void Draw();
+    // Draws only when the screen would show something else than the last drawn frame; true when it
+    // did. A frame in which nothing drawn changed is not even worked out.
+    bool DrawIfChanged();
     // The window lost what it showed (uncovered, its textures reset): the next frame draws.
-    void ForgetDrawn() { scene_->ForgetDrawn(); }
+    void ForgetDrawn() {
+        workedOut_.reset();
+        scene_->ForgetDrawn();
+    }
+    // How many frames were worked out (their quads listed and compared) since the start.
+    std::uint64_t framesWorkedOut() const { return framesWorkedOut_; }
     // How many times a still layer was composed whole, and mended in part, since the start.
     std::uint64_t layerCompositions() const { return scene_->layerCompositions(); }
     std::uint64_t layerMends() const { return scene_->layerMends(); }
@@ -46,8 +48,25 @@ public:
 
 private:
     DrawTarget(SDL_Renderer* renderer, SDL_Surface* surface);
+    // What the last frame worked out came from, beside its shown rectangles: the scenes' change
+    // count and the screen's size.
+    struct WorkedOut {
+        std::uint64_t changes;
+        int width;
+        int height;
+        bool operator==(const WorkedOut&) const = default;
+    };
+    static WorkedOut Now();
+    // Whether the frame now comes from what the last one worked out came from, and so would show
+    // the same.
+    bool SameAsWorkedOut() const;
+    // Works out the frame (its quads); true when it differs from the one drawn last.
+    bool WorkOut();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the offscreen picture; nullptr for a window
     std::unique_ptr<SceneRenderer> scene_;
+    std::optional<WorkedOut> workedOut_;  // none: nothing worked out yet, or the window lost it
+    ShownRects shownRects_;
+    std::uint64_t framesWorkedOut_ = 0;
 };

@@ -142,7 +142,7 @@ void SceneRenderer::Walk(SceneObject& object, const Placement* parent) {
     here.rotation = up.rotation + rect.rotation;
     here.size = (rect.anchorMax - rect.anchorMin) * parentSize + rect.sizeDelta;
     here.pivot = rect.pivot;
-    here.alpha = up.alpha * (object.fade() ? object.fade()->alpha : 1);
+    here.alpha = up.alpha * (object.fade() ? object.fade()->alpha.get() : 1);
     const Caching caching = CachingOf(object.drawCache(), up.childrenCached);
     here.cached = caching.own;
     here.childrenCached = caching.children;

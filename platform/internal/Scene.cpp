@@ -2,6 +2,7 @@
 
 #include "Component.h"
 #include "Log.h"
+#include "SceneChanges.h"
 
 namespace {
 template <class T>
@@ -36,6 +37,7 @@ void Scene::AdoptRoot(std::shared_ptr<SceneObject> root) {
     root->parent_ = nullptr;
     root->SetSceneRecursive(this);
     roots_.push_back(std::move(root));
+    SceneChanges::Note();
 }
 
 SceneObject* Scene::Find(std::string_view name) const {

@@ -104,8 +104,12 @@ void ReadImage(const Json& json, SceneObject& object, const Place& place) {
     if (!json.is_object()) return place.Fault("\"image\" is not an object");
     CheckMembers(json, std::array{"picture", "color"}, place);
     Image& image = object.AddImage();
-    ReadMember(json, "picture", image.picture, ToString, place, "a text");
-    ReadMember(json, "color", image.color, ToColor, place, "a colour");
+    std::string picture;
+    Color color = image.color;
+    ReadMember(json, "picture", picture, ToString, place, "a text");
+    ReadMember(json, "color", color, ToColor, place, "a colour");
+    image.picture = std::move(picture);
+    image.color = color;
 }
 
 void ReadText(const Json& json, SceneObject& object, const Place& place) {

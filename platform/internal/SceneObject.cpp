@@ -6,7 +6,9 @@
 
 #include "Component.h"
 #include "Log.h"
+#include "RectPool.h"
 #include "Scene.h"
+#include "SceneChanges.h"
 #include "SceneStage.h"
 #include "SequenceScheduler.h"
 
@@ -21,9 +23,9 @@ Vec2 Rotate(Vec2 v, float degrees) {
 Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return a + (b - a) * t; }
 }  // namespace
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), rect_(RectPool::Take()) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() { RectPool::Give(rect_); }
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)
@@ -31,7 +33,17 @@ bool SceneObject::activeInHierarchy() const {
     return true;
 }
 
-void SceneObject::SetActive(bool active) { active_ = active; }
+void SceneObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    SceneChanges::Note();
+}
+
+void SceneObject::SetDrawCache(DrawCache cache) {
+    if (drawCache_ == cache) return;
+    drawCache_ = cache;
+    SceneChanges::Note();
+}
 
 std::vector<std::shared_ptr<SceneObject>>* SceneObject::siblings() const {
     if (parent_) return &parent_->children_;
@@ -53,6 +65,7 @@ std::shared_ptr<SceneObject> SceneObject::Detach() {
         if (it != list->end()) {
             self = std::move(*it);
             list->erase(it);
+            SceneChanges::Note();
         }
     }
     parent_ = nullptr;
@@ -63,6 +76,7 @@ void SceneObject::AppendChild(std::shared_ptr<SceneObject> child) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
+    SceneChanges::Note();
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepScreenPlace) {
@@ -96,13 +110,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepScreenPlace) {
     if (!keepScreenPlace) return;
 
     const Vec2 parentScale = parent_ ? parent_->ScreenScale() : Vec2{1, 1};
-    rect_.rotation = screenRotation - (parent_ ? parent_->ScreenRotation() : 0);
+    rect_->rotation = screenRotation - (parent_ ? parent_->ScreenRotation() : 0);
     // A parent squashed to nothing on an axis cannot be undone; the object keeps its own scale there.
-    if (parentScale.x != 0) rect_.scale.x = screenScale.x / parentScale.x;
-    if (parentScale.y != 0) rect_.scale.y = screenScale.y / parentScale.y;
-    rect_.sizeDelta = ownSize - (rect_.anchorMax - rect_.anchorMin) * ParentSize();
+    if (parentScale.x != 0) rect_->scale.x = screenScale.x / parentScale.x;
+    if (parentScale.y != 0) rect_->scale.y = screenScale.y / parentScale.y;
+    rect_->sizeDelta = ownSize - (rect_->anchorMax - rect_->anchorMin) * ParentSize();
     const Vec2 inParent = parent_ ? parent_->ScreenToLocal(screenPosition) : screenPosition;
-    rect_.anchoredPosition = inParent - AnchorReference();
+    rect_->anchoredPosition = inParent - AnchorReference();
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -111,6 +125,7 @@ void SceneObject::SetAsLastSibling() {
     auto& list = *siblings();
     auto it = list.begin() + index;
     std::rotate(it, it + 1, list.end());
+    SceneChanges::Note();
 }
 
 void SceneObject::SetAsFirstSibling() {
@@ -119,6 +134,7 @@ void SceneObject::SetAsFirstSibling() {
     auto& list = *siblings();
     auto it = list.begin() + index;
     std::rotate(list.begin(), it, it + 1);
+    SceneChanges::Note();
 }
 
 void SceneObject::CollectDescendants(std::vector<SceneObject*>& out, bool includeSelf) {
@@ -153,53 +169,58 @@ Vec2 SceneObject::ParentSize() const { return parent_ ? parent_->size() : UiSpac
 // centred on the origin.
 Vec2 SceneObject::AnchorReference() const {
     const Vec2 parentSize = ParentSize();
-    const Vec2 parentMin = parent_ ? parent_->rect_.pivot * parentSize * -1 : parentSize * -0.5f;
-    return parentMin + Lerp(rect_.anchorMin, rect_.anchorMax, rect_.pivot) * parentSize;
+    const Vec2 parentMin = parent_ ? parent_->rect_->pivot * parentSize * -1 : parentSize * -0.5f;
+    return parentMin + Lerp(rect_->anchorMin, rect_->anchorMax, rect_->pivot) * parentSize;
 }
 
-Vec2 SceneObject::size() const { return (rect_.anchorMax - rect_.anchorMin) * ParentSize() + rect_.sizeDelta; }
+Vec2 SceneObject::size() const { return (rect_->anchorMax - rect_->anchorMin) * ParentSize() + rect_->sizeDelta; }
 
 Vec2 SceneObject::ScreenPosition() const { return LocalToScreen({0, 0}); }
 
 Vec2 SceneObject::ScreenScale() const {
     Vec2 scale{1, 1};
-    for (const SceneObject* o = this; o; o = o->parent_) scale = scale * o->rect_.scale;
+    for (const SceneObject* o = this; o; o = o->parent_) scale = scale * o->rect_->scale;
     return scale;
 }
 
 float SceneObject::ScreenRotation() const {
     float rotation = 0;
-    for (const SceneObject* o = this; o; o = o->parent_) rotation += o->rect_.rotation;
+    for (const SceneObject* o = this; o; o = o->parent_) rotation += o->rect_->rotation;
     return rotation;
 }
 
 Vec2 SceneObject::LocalToScreen(Vec2 local) const {
     Vec2 p = local;
     for (const SceneObject* o = this; o; o = o->parent_)
-        p = o->AnchorReference() + o->rect_.anchoredPosition + Rotate(p * o->rect_.scale, o->rect_.rotation);
+        p = o->AnchorReference() + o->rect_->anchoredPosition + Rotate(p * o->rect_->scale, o->rect_->rotation);
     return p;
 }
 
 Vec2 SceneObject::ScreenToLocal(Vec2 point) const {
     const Vec2 inParent = parent_ ? parent_->ScreenToLocal(point) : point;
     // A zero scale gives infinities or NaN here, which no rectangle contains.
-    return Rotate(inParent - AnchorReference() - rect_.anchoredPosition, -rect_.rotation) / rect_.scale;
+    return Rotate(inParent - AnchorReference() - rect_->anchoredPosition, -rect_->rotation) / rect_->scale;
 }
 
 bool SceneObject::ContainsScreenPoint(Vec2 point) const {
     const Vec2 local = ScreenToLocal(point);
     const Vec2 extent = size();
-    const Vec2 corner = rect_.pivot * extent * -1;
+    const Vec2 corner = rect_->pivot * extent * -1;
     const Vec2 far = corner + extent;
     return local.x >= std::min(corner.x, far.x) && local.x <= std::max(corner.x, far.x) &&
            local.y >= std::min(corner.y, far.y) && local.y <= std::max(corner.y, far.y);
 }
 
+// A new image draws at once: a white rectangle.
 Image& SceneObject::AddImage() {
-    if (!image_) image_ = std::make_unique<Image>();
+    if (!image_) {
+        image_ = std::make_unique<Image>();
+        SceneChanges::Note();
+    }
     return *image_;
 }
 
+// A new label shows nothing until it is given a text, nor a new fade until it is set.
 TextLabel& SceneObject::AddText() {
     if (!text_) text_ = std::make_unique<TextLabel>();
     return *text_;
@@ -262,7 +283,7 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 std::shared_ptr<SceneObject> SceneObject::CloneTree() const {
     auto copy = std::make_shared<SceneObject>(name_);
     copy->active_ = active_;
-    copy->rect_ = rect_;
+    *copy->rect_ = *rect_;
     if (image_) copy->image_ = std::make_unique<Image>(*image_);
     if (text_) copy->text_ = std::make_unique<TextLabel>(*text_);
     if (fade_) copy->fade_ = std::make_unique<FadeGroup>(*fade_);

@@ -7,6 +7,7 @@
 #include "EngineContext.h"
 #include "Log.h"
 #include "Scene.h"
+#include "SceneChanges.h"
 #include "SceneLoader.h"
 #include "SequenceScheduler.h"
 #include "Time.h"
@@ -141,6 +142,7 @@ void SceneStage::LoadNow(int index) {
     s.active = SceneLoader::Load(index, s.sceneList[static_cast<std::size_t>(index)]);
     s.isBuilding = false;
     s.sceneStartPending = true;
+    SceneChanges::Note();
     // By index: OnCreate may add components, which are created at once and appended.
     for (std::size_t i = 0; i < s.building.size(); ++i) {
         auto component = s.building[i].lock();
@@ -232,6 +234,7 @@ void SceneStage::EndAll() {
     SequenceScheduler::EndAll();
     s.active = std::make_unique<Scene>(kNoSceneIndex, "");
     s.persistent = std::make_unique<Scene>(kNoSceneIndex, "persistent");
+    SceneChanges::Note();
     FreeDestroyed();
     s.components.clear();
     s.building.clear();

@@ -5,11 +5,13 @@
 #include "TextMeasure.h"
 
 namespace {
-// Assigns and tells whether anything changed, so that only real changes bump the version.
+// Assigns and tells whether anything changed, so that only real changes bump the version and
+// count as a change of what is drawn.
 template <class T, class U>
 bool Change(T& field, U&& value) {
     if (field == value) return false;
     field = std::forward<U>(value);
+    SceneChanges::Note();
     return true;
 }
 }  // namespace
@@ -19,7 +21,12 @@ void TextLabel::SetText(std::string_view text) {
 }
 
 // The colour is applied when drawing, so it leaves the rasterised picture (and the version) alone.
-void TextLabel::SetColor(Color c) { color_ = c; }
+void TextLabel::SetColor(Color c) { Change(color_, c); }
+
+void TextLabel::SetOutline(Color color, float width) {
+    Change(outlineColor_, color);
+    Change(outlineWidth_, width);
+}
 
 void TextLabel::SetFontSize(float size) {
     if (Change(fontSize_, size)) ++version_;

@@ -85,12 +85,12 @@ TEST_F(RatingPromptTest, ThePanelSlidesInFromTheRightOverADarkeningBackdrop) {
     const float halfway = rating.body->rect().anchoredPosition.x;
     EXPECT_GT(halfway, 0);
     EXPECT_LT(halfway, 600);
-    EXPECT_GT(rating.blackBG->color.a, 0.2f);
-    EXPECT_LT(rating.blackBG->color.a, 0.3f);
+    EXPECT_GT(rating.blackBG->color.get().a, 0.2f);
+    EXPECT_LT(rating.blackBG->color.get().a, 0.3f);
     RunSeconds(0.3f);
     EXPECT_EQ(rating.body->rect().anchoredPosition.x, 0);
     EXPECT_EQ(rating.body->rect().anchoredPosition.y, 0);
-    EXPECT_EQ(rating.blackBG->color.a, 0.5f);
+    EXPECT_EQ(rating.blackBG->color.get().a, 0.5f);
 }
 
 TEST_F(RatingPromptTest, FiveStarsConfirmedMarkThePlayerAndOpenTheReviewPage) {

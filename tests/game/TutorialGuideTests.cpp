@@ -134,7 +134,7 @@ TEST_F(TutorialGuideTest, TargetCellsBlinkFromTheThirdStepAndLeaveTheBoardAsItWa
     float low = 1, high = 0;
     for (int i = 0; i < 60; ++i) {
         RunFrames(1);
-        const float a = LitCells().front()->image()->color.a;
+        const float a = LitCells().front()->image()->color.get().a;
         low = std::min(low, a);
         high = std::max(high, a);
     }

@@ -17,12 +17,12 @@ SceneObject& Named(const char* name) {
 
 std::string PictureOn(const char* name) {
     SceneObject& object = Named(name);
-    return object.image() ? object.image()->picture : "<no image>";
+    return object.image() ? object.image()->picture.get() : "<no image>";
 }
 
 Color ImageColourOn(const char* name) {
     SceneObject& object = Named(name);
-    return object.image() ? object.image()->color : Color{-1, -1, -1, -1};
+    return object.image() ? object.image()->color.get() : Color{-1, -1, -1, -1};
 }
 
 Color TextColourOn(const char* name) {

@@ -83,7 +83,7 @@ protected:
 
     SceneObject& AddPicture(const std::string& picture, Vec2 size) {
         SceneObject& object = SceneManager::active().CreateObject("framed");
-        object.AddImage() = {picture, {1, 1, 1, 1}};
+        object.AddImage().picture = picture;
         object.rect().sizeDelta = size;
         return object;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,14 +61,20 @@ protected:
     TextLabel* label_ = nullptr;
 };
 
+// A frame in which nothing drawn was changed is not even worked out, so each way the game changes
+// what is drawn must be seen: through the engine's calls, through a part (picture, tint, fade) kept
+// from an earlier frame, and through a rectangle kept the same way, as a sequence keeps one.
 TEST_F(RendererTest, AStillScreenIsNotDrawnAgainAndEveryVisibleChangeIs) {
     BuildBoard();
+    RectTransform& kept = square_->rect();
     EXPECT_TRUE(target_->DrawIfChanged()) << "the first frame";
     RunFrames(1);
     EXPECT_FALSE(target_->DrawIfChanged()) << "nothing changed";
 
+    SceneObject* more = nullptr;
     const Change changes[] = {
         {"moved", [&] { square_->rect().anchoredPosition = {5, 0}; }},
+        {"moved through a rectangle kept from an earlier frame", [&] { kept.anchoredPosition = {5, 5}; }},
         {"parent turned", [&] { panel_->rect().rotation = 31; }},
         {"parent scaled", [&] { panel_->rect().scale = {0.6f, 0.5f}; }},
         {"resized", [&] { square_->rect().sizeDelta = {90, 100}; }},
@@ -75,20 +82,72 @@ TEST_F(RendererTest, AStillScreenIsNotDrawnAgainAndEveryVisibleChangeIs) {
         {"picture", [&] { square_->image()->picture = "pictures/block.png"; }},
         {"a framed picture", [&] { square_->image()->picture = "pictures/panel.png"; }},
         {"text", [&] { label_->SetText("13"); }},
+        {"text colour", [&] { label_->SetColor({0, 0, 1, 1}); }},
+        {"text outlined", [&] { label_->SetOutline({1, 1, 0, 1}, 3); }},
+        {"text outline widened", [&] { label_->SetOutline({1, 1, 0, 1}, 5); }},
+        {"text bigger", [&] { label_->SetFontSize(60); }},
+        {"text to the left", [&] { label_->SetAlign(TextAlign::Left); }},
+        {"text in another font", [&] { label_->SetFont("fonts/NotoSans-Bold.ttf"); }},
         {"faded", [&] { panel_->AddFade().alpha = 0.5f; }},
+        {"faded further", [&] { panel_->fade()->alpha = 0.25f; }},
+        {"drawn through a still layer", [&] { panel_->SetDrawCache(DrawCache::Tree); }},
         {"hidden", [&] { square_->SetActive(false); }},
         {"shown", [&] { square_->SetActive(true); }},
-        {"new object", [&] { SceneManager::active().CreateObject("more").AddImage(); }},
+        {"given a picture", [&] { panel_->AddImage(); }},
+        {"given another's picture", [&] { *panel_->image() = *square_->image(); }},
+        {"new object", [&] { more = &SceneManager::active().CreateObject("more"); more->AddImage(); }},
+        {"sent to the back", [&] { more->SetAsFirstSibling(); }},
+        {"brought to the front", [&] { more->SetAsLastSibling(); }},
+        {"moved under another parent", [&] { more->SetParent(square_, false); }},
+        {"copied", [&] { Instantiate(*square_, *panel_); }},
+        {"destroyed", [&] { Destroy(*more); }},
+        {"a wider screen", [&] { Screen::SetSize(500, 800); }},
+        {"another scene", [&] { SceneManager::LoadScene("first"); }},
+        {"the scenes ended, as the game quits", [&] {
+             SceneManager::active().CreateObject("last").AddImage();
+             RunFrames(1);
+             EXPECT_TRUE(target_->DrawIfChanged());
+             SceneHost::Shutdown();
+         }},
     };
     for (const Change& c : changes) {
         c.make();
         RunFrames(1);
         EXPECT_TRUE(target_->DrawIfChanged()) << c.what;
         RunFrames(1);
+        const std::uint64_t workedOut = target_->framesWorkedOut();
         EXPECT_FALSE(target_->DrawIfChanged()) << c.what << ": and then still again";
+        EXPECT_EQ(target_->framesWorkedOut(), workedOut) << c.what << ": a still frame is not even worked out";
     }
     target_->ForgetDrawn();
     EXPECT_TRUE(target_->DrawIfChanged()) << "a window that lost its picture draws again";
+}
+
+// The game sets some things every frame to what they already are (a held piece's blocks shown
+// again); that is no change, and a frame of nothing else is not worked out.
+TEST_F(RendererTest, SettingWhatIsAlreadySetIsNoChange) {
+    BuildBoard();
+    panel_->AddFade().alpha = 0.5f;
+    label_->SetOutline({1, 1, 0, 1}, 3);
+    EXPECT_TRUE(target_->DrawIfChanged());
+    const Change same[] = {
+        {"shown", [&] { square_->SetActive(true); }},
+        {"the same colour", [&] { square_->image()->color = {1, 0, 0, 1}; }},
+        {"the same picture", [&] { square_->image()->picture = ""; }},
+        {"the same fade", [&] { panel_->fade()->alpha = 0.5f; }},
+        {"the same text", [&] { label_->SetText("12"); }},
+        {"the same text colour", [&] { label_->SetColor(label_->color()); }},
+        {"the same outline", [&] { label_->SetOutline({1, 1, 0, 1}, 3); }},
+        {"the same cache mark", [&] { panel_->SetDrawCache(DrawCache::Inherit); }},
+        {"the same place", [&] { square_->rect().anchoredPosition = square_->rect().anchoredPosition; }},
+    };
+    const std::uint64_t workedOut = target_->framesWorkedOut();
+    for (const Change& c : same) {
+        c.make();
+        RunFrames(1);
+        EXPECT_FALSE(target_->DrawIfChanged()) << c.what;
+        EXPECT_EQ(target_->framesWorkedOut(), workedOut) << c.what;
+    }
 }
 
 // What cannot be seen does not count as a change: in particular a label under a fully transparent

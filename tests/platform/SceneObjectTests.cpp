@@ -298,7 +298,7 @@ TEST_F(SceneObjectTest, InstantiateCopiesTheTreeButNotTheComponents) {
     EXPECT_EQ(copy.child(0).scene(), &SceneManager::active());
 
     copy.text()->SetText("9");
-    copy.image()->picture.clear();
+    copy.image()->picture = "";
     EXPECT_EQ(source.text()->text(), "3");
     EXPECT_EQ(source.image()->picture, "pictures/block.png");
 }
