@@ -72,6 +72,8 @@ public:
     void ResizeScreen(int width, int height) override;
 
 private:
+    // Starts SDL's video system, before the game starts a thread of its own (see Start).
+    static bool StartVideo(std::string& error);
     bool OpenWindow(std::string& error);
     // Seconds since the previous frame began (clamped); marks the start of this one.
     float MeasureFrame();
@@ -95,6 +97,10 @@ private:
 };
 
 bool Application::Start(std::string& error) {
+    // The video system comes first, while this is the process's only thread: on X it opens the
+    // input method, which reads the locale's compose table (half a megabyte) one character at a
+    // time through stdio, and stdio takes a lock per character once a second thread has run.
+    if (!options_.headless && !StartVideo(error)) return false;
     if (!options_.lang.empty()) DeviceLocale::Override(options_.lang);
     if (options_.now) LocalClock::SetStart(*options_.now);
     if (!options_.scoreServer.empty()) Settings::SetScoreServer(options_.scoreServer);
@@ -143,7 +149,7 @@ bool Application::Start(std::string& error) {
     return true;
 }
 
-bool Application::OpenWindow(std::string& error) {
+bool Application::StartVideo(std::string& error) {
     // Mouse and touch stay apart: the mouse must not pose as a finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The game's scenes answer Android's back key first; LeaveToHost hands it on when they do not.
@@ -164,6 +170,10 @@ bool Application::OpenWindow(std::string& error) {
                 "'); --headless runs without one";
         return false;
     }
+    return true;
+}
+
+bool Application::OpenWindow(std::string& error) {
     window_ = SDL_CreateWindow("Zelto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.screenWidth ? options_.screenWidth : kWindowWidth,
                                options_.screenHeight ? options_.screenHeight : kWindowHeight,
