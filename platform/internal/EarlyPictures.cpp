@@ -7,6 +7,7 @@
 #include "ContentRWops.h"
 #include "EngineContext.h"
 #include "PictureFile.h"
+#include "TrueTypeLibrary.h"
 
 namespace {
 struct Decoded {
@@ -52,6 +53,10 @@ void Start(const std::vector<std::string>& paths) {
             // by the first frame.
             SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
             for (Decoded& picture : pictures) picture.pixels = PictureFile::Decode(std::exchange(picture.stream, nullptr));
+            // The first frame's labels need the font library: opened here too, the frame thread
+            // finds it open (or, should it be first, opens it and this waits).
+            std::string problem;
+            LoadTrueTypeLibrary(problem);
         });
     } catch (const std::system_error&) {
         // No thread to spare: the first frame decodes them itself.
