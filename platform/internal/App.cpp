@@ -97,14 +97,21 @@ private:
 };
 
 bool Application::Start(std::string& error) {
-    // The video system comes first, while this is the process's only thread: on X it opens the
-    // input method, which reads the locale's compose table (half a megabyte) one character at a
-    // time through stdio, and stdio takes a lock per character once a second thread has run.
-    if (!options_.headless && !StartVideo(error)) return false;
     if (!options_.lang.empty()) DeviceLocale::Override(options_.lang);
     if (options_.now) LocalClock::SetStart(*options_.now);
     if (!options_.scoreServer.empty()) Settings::SetScoreServer(options_.scoreServer);
     if (!options_.contentDir.empty()) Settings::SetContentDir(options_.contentDir);
+    if (!options_.headless) {
+        // The video system comes first, while this is the process's only thread: on X it opens the
+        // input method, which reads the locale's compose table (half a megabyte) one character at a
+        // time through stdio, and stdio takes a lock per character once a second thread has run.
+        if (!StartVideo(error)) return false;
+        // Then, as early as that allows, the worker that decodes what the first frame shows and
+        // opens the libraries it draws with: the rest of the start and opening the window and its
+        // renderer keep this thread busy meanwhile.
+        if (!SceneStage::sceneList().empty())
+            EarlyPictures::Start(SceneLoader::ShownPictures(SceneStage::sceneList().front()));
+    }
 
     std::string dataDir = options_.dataDir.empty() ? SystemDataFolder() : options_.dataDir;
     if (dataDir.empty()) {
@@ -138,12 +145,8 @@ bool Application::Start(std::string& error) {
                         options_.screenHeight ? options_.screenHeight : kHeadlessHeight);
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
-    } else {
-        // Opening the window and its renderer keeps this thread busy long enough to decode what
-        // the first frame shows meanwhile.
-        if (!SceneStage::sceneList().empty())
-            EarlyPictures::Start(SceneLoader::ShownPictures(SceneStage::sceneList().front()));
-        if (!OpenWindow(error)) return false;
+    } else if (!OpenWindow(error)) {
+        return false;
     }
     SceneHost::LoadFirstScene();
     return true;
