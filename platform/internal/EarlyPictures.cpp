@@ -57,6 +57,8 @@ void Start(const std::vector<std::string>& paths) {
             // finds it open (or, should it be first, opens it and this waits).
             std::string problem;
             LoadTrueTypeLibrary(problem);
+            // SDL frees what it keeps per thread (a picture's error) only for threads it started.
+            SDL_TLSCleanup();
         });
     } catch (const std::system_error&) {
         // No thread to spare: the first frame decodes them itself.
