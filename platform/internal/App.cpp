@@ -72,6 +72,8 @@ public:
     void ResizeScreen(int width, int height) override;
 
 private:
+    // Starts SDL's video system, before the game starts a thread of its own (see Start).
+    static bool StartVideo(std::string& error);
     bool OpenWindow(std::string& error);
     // Seconds since the previous frame began (clamped); marks the start of this one.
     float MeasureFrame();
@@ -99,6 +101,17 @@ bool Application::Start(std::string& error) {
     if (options_.now) LocalClock::SetStart(*options_.now);
     if (!options_.scoreServer.empty()) Settings::SetScoreServer(options_.scoreServer);
     if (!options_.contentDir.empty()) Settings::SetContentDir(options_.contentDir);
+    if (!options_.headless) {
+        // The video system comes first, while this is the process's only thread: on X it opens the
+        // input method, which reads the locale's compose table (half a megabyte) one character at a
+        // time through stdio, and stdio takes a lock per character once a second thread has run.
+        if (!StartVideo(error)) return false;
+        // Then, as early as that allows, the worker that decodes what the first frame shows and
+        // opens the libraries it draws with: the rest of the start and opening the window and its
+        // renderer keep this thread busy meanwhile.
+        if (!SceneStage::sceneList().empty())
+            EarlyPictures::Start(SceneLoader::ShownPictures(SceneStage::sceneList().front()));
+    }
 
     std::string dataDir = options_.dataDir.empty() ? SystemDataFolder() : options_.dataDir;
     if (dataDir.empty()) {
@@ -132,18 +145,14 @@ bool Application::Start(std::string& error) {
                         options_.screenHeight ? options_.screenHeight : kHeadlessHeight);
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
-    } else {
-        // Opening the window and its renderer keeps this thread busy long enough to decode what
-        // the first frame shows meanwhile.
-        if (!SceneStage::sceneList().empty())
-            EarlyPictures::Start(SceneLoader::ShownPictures(SceneStage::sceneList().front()));
-        if (!OpenWindow(error)) return false;
+    } else if (!OpenWindow(error)) {
+        return false;
     }
     SceneHost::LoadFirstScene();
     return true;
 }
 
-bool Application::OpenWindow(std::string& error) {
+bool Application::StartVideo(std::string& error) {
     // Mouse and touch stay apart: the mouse must not pose as a finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The game's scenes answer Android's back key first; LeaveToHost hands it on when they do not.
@@ -164,6 +173,10 @@ bool Application::OpenWindow(std::string& error) {
                 "'); --headless runs without one";
         return false;
     }
+    return true;
+}
+
+bool Application::OpenWindow(std::string& error) {
     window_ = SDL_CreateWindow("Zelto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.screenWidth ? options_.screenWidth : kWindowWidth,
                                options_.screenHeight ? options_.screenHeight : kWindowHeight,

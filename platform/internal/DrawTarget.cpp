@@ -1,6 +1,6 @@
 #include "DrawTarget.h"
 
-#include <SDL_image.h>
+#include "ImageLibrary.h"
 
 #include "Device.h"
 #include "SceneChanges.h"
@@ -64,9 +64,12 @@ bool DrawTarget::SavePng(const std::string& path, std::string& error) const {
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) error = "screenshot: cannot write '" + path + "': " + SDL_GetError();
+    std::string problem;
+    const ImageLibrary* images = LoadImageLibrary(problem);
+    bool ok = images && shot &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+              images->savePng(shot, path.c_str()) == 0;
+    if (!ok) error = "screenshot: cannot write '" + path + "': " + (images ? SDL_GetError() : problem);
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

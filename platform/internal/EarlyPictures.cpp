@@ -6,7 +6,9 @@
 
 #include "ContentRWops.h"
 #include "EngineContext.h"
+#include "ImageLibrary.h"
 #include "PictureFile.h"
+#include "TrueTypeLibrary.h"
 
 namespace {
 struct Decoded {
@@ -51,7 +53,16 @@ void Start(const std::vector<std::string>& paths) {
             // Behind the frame thread whenever both want the same core: this only has to be done
             // by the first frame.
             SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+            // The libraries first, while the frame thread opens the window and has yet to load the
+            // renderer's own (the two would wait for each other). The first frame's labels need the
+            // font library: the frame thread finds it open (or, should it be first, opens it and
+            // this waits).
+            std::string problem;
+            LoadImageLibrary(problem);
+            LoadTrueTypeLibrary(problem);
             for (Decoded& picture : pictures) picture.pixels = PictureFile::Decode(std::exchange(picture.stream, nullptr));
+            // SDL frees what it keeps per thread (a picture's error) only for threads it started.
+            SDL_TLSCleanup();
         });
     } catch (const std::system_error&) {
         // No thread to spare: the first frame decodes them itself.

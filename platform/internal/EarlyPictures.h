@@ -1,7 +1,8 @@
 #pragma once
 // The pictures the first scene shows, decoded on a worker thread while the window and its renderer
 // open (which keeps the frame thread busy for a tenth of a second and more), so that the first
-// frame only has to make their textures. Engine-internal.
+// frame only has to make their textures. The same worker opens the image and font libraries
+// (ImageLibrary.h, TrueTypeLibrary.h), which the game is not linked with. Engine-internal.
 
 #include <SDL.h>
 

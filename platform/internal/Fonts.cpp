@@ -14,6 +14,7 @@
 #include "Log.h"
 #include "SceneObject.h"
 #include "TextMeasure.h"
+#include "TrueTypeLibrary.h"
 
 namespace {
 // Beyond this a size is bad scene data, not a design; it would only exhaust memory.
@@ -27,10 +28,10 @@ struct FontSet {
     // By the label's font path as written in the scene; a font that cannot be opened maps to the default.
     std::unordered_map<std::string, TTF_Font*> byPath;
 
-    void Close() {
+    void Close(const TrueTypeLibrary& ttf) {
         for (auto& [path, font] : byPath)
-            if (font && font != defaultFont) TTF_CloseFont(font);
-        if (defaultFont) TTF_CloseFont(defaultFont);
+            if (font && font != defaultFont) ttf.closeFont(font);
+        if (defaultFont) ttf.closeFont(defaultFont);
         defaultFont = nullptr;
         defaultLoaded = false;
         byPath.clear();
@@ -41,13 +42,17 @@ struct FontLibrary {
     ~FontLibrary() { Close(); }
 
     void Close() {
-        plain.Close();
-        outlines.Close();
-        if (initialised) TTF_Quit();
+        if (initialised) {
+            plain.Close(*ttf);
+            outlines.Close(*ttf);
+            ttf->quit();
+        }
         initialised = failed = false;
         scripts.reset();
     }
 
+    // Set once initialised: a font is opened only through it, so every open font has it.
+    const TrueTypeLibrary* ttf = nullptr;
     bool initialised = false;
     bool failed = false;
     FontSet plain;
@@ -62,14 +67,19 @@ bool EnsureInitialised() {
     FontLibrary& lib = Library();
     if (lib.initialised) return true;
     if (lib.failed) return false;
-    if (TTF_Init() != 0) {
-        Log::Info(std::string("text: the font library cannot start: ") + TTF_GetError());
+    std::string problem;
+    lib.ttf = LoadTrueTypeLibrary(problem);
+    if (!lib.ttf || lib.ttf->init() != 0) {
+        Log::Info("text: the font library cannot start: " + (lib.ttf ? std::string(TTF_GetError()) : problem));
         lib.failed = true;
         return false;
     }
     lib.initialised = true;
     return true;
 }
+
+// The font library's calls; only once EnsureInitialised has succeeded.
+const TrueTypeLibrary& Ttf() { return *Library().ttf; }
 
 // Labels without a font of their own; shipped with its licence beside it.
 constexpr const char* kDefaultFont = "fonts/DejaVuSans-Bold.ttf";
@@ -88,9 +98,9 @@ std::string ScriptOf(const std::string& relPath) {
 // Opened at 40 pixels; every use sets its own size. The font owns the stream from then on.
 TTF_Font* OpenFont(const std::string& relPath) {
     SDL_RWops* stream = Content::OpenRWops(relPath);
-    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, 40) : nullptr;
+    TTF_Font* font = stream ? Ttf().openFontRw(stream, 1, 40) : nullptr;
     if (const std::string script = font ? ScriptOf(relPath) : std::string(); !script.empty() &&
-                                                                          TTF_SetFontScriptName(font, script.c_str()) != 0)
+                                                                          Ttf().setFontScriptName(font, script.c_str()) != 0)
         Log::Info("text: font " + relPath + " cannot shape the script " + script + ": " + TTF_GetError());
     return font;
 }
@@ -121,7 +131,7 @@ TTF_Font* FontFor(FontSet& set, const TextLabel& label, int pixelSize) {
         }
         set.byPath.emplace(label.font(), font);
     }
-    if (font && TTF_SetFontSize(font, pixelSize) != 0) return nullptr;
+    if (font && Ttf().setFontSize(font, pixelSize) != 0) return nullptr;
     return font;
 }
 
@@ -130,9 +140,9 @@ SDL_Surface* RenderWith(TTF_Font* font, const TextLabel& label) {
     int align = label.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                 : label.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                     : TTF_WRAPPED_ALIGN_CENTER;
-    TTF_SetFontWrappedAlign(font, align);
+    Ttf().setFontWrappedAlign(font, align);
     // A wrap length of 0 breaks lines only at the text's own line breaks.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, label.text().c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* surface = Ttf().renderUtf8BlendedWrapped(font, label.text().c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) Log::Info(std::string("text: cannot render \"") + label.text() + "\": " + TTF_GetError());
     return surface;
 }
@@ -140,7 +150,7 @@ SDL_Surface* RenderWith(TTF_Font* font, const TextLabel& label) {
 int LineWidth(TTF_Font* font, std::string_view line) {
     int width = 0;
     std::string text(line);
-    if (TTF_SizeUTF8(font, text.c_str(), &width, nullptr) != 0) return 0;
+    if (Ttf().sizeUtf8(font, text.c_str(), &width, nullptr) != 0) return 0;
     return width;
 }
 }  // namespace
@@ -176,7 +186,7 @@ SDL_Surface* RenderOutline(const TextLabel& label, int pixelSize, int outlinePix
     // As for sizes, beyond this a width is bad scene data.
     const int width = std::min(outlinePixels, kMaxPixelSize);
     // Setting the width drops the font's stroked glyphs: set only when it changes.
-    if (TTF_GetFontOutline(font) != width) TTF_SetFontOutline(font, width);
+    if (Ttf().getFontOutline(font) != width) Ttf().setFontOutline(font, width);
     return RenderWith(font, label);
 }
 

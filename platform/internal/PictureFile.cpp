@@ -1,12 +1,21 @@
 #include "PictureFile.h"
 
-#include <SDL_image.h>
-
 #include <cstdint>
+#include <string>
+
+#include "ImageLibrary.h"
 
 namespace PictureFile {
 SDL_Surface* Decode(SDL_RWops* stream) {
-    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!stream) return nullptr;
+    std::string problem;
+    const ImageLibrary* images = LoadImageLibrary(problem);
+    if (!images) {
+        SDL_RWclose(stream);
+        SDL_SetError("no image library: %s", problem.c_str());
+        return nullptr;
+    }
+    SDL_Surface* loaded = images->loadRw(stream, 1);
     if (!loaded) return nullptr;
     // Most pictures come out of the image library as RGBA32 already (a palette with translucent
     // entries is expanded as it decodes): a converted copy would only hold the picture twice for

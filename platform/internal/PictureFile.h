@@ -5,8 +5,8 @@
 
 namespace PictureFile {
 // The picture in `stream` (any format the image library reads) as RGBA32 pixels, converted only
-// when the image library gives other ones; closes the stream. nullptr, with the image library's
-// error set, when it cannot be read.
+// when the image library gives other ones; closes the stream. nullptr, with SDL's error set, when
+// it cannot be read or there is no image library. Any thread may decode.
 SDL_Surface* Decode(SDL_RWops* stream);
 
 // Half the size of an RGBA32 surface, each texel the mean of 2 x 2 (an odd last row or column is

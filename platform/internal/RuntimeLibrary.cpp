@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-void* OpenRuntimeLibrary(const char* name, std::string& problem) {
-    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+void* OpenRuntimeLibrary(const char* name, std::string& problem, RuntimeSymbols symbols) {
+    void* library = dlopen(name, RTLD_NOW | (symbols == RuntimeSymbols::AsLinked ? RTLD_GLOBAL : RTLD_LOCAL));
     if (!library) {
         const char* why = dlerror();
         problem = why ? why : std::string(name) + " cannot be opened";
@@ -11,8 +11,8 @@ void* OpenRuntimeLibrary(const char* name, std::string& problem) {
     return library;
 }
 
-void* FindRuntimeSymbol(void* library, const char* symbol, std::string& problem) {
-    void* found = dlsym(library, symbol);
+void* FindRuntimeSymbol(void* library, const char* symbol, std::string& problem, RuntimeSymbols symbols) {
+    void* found = dlsym(symbols == RuntimeSymbols::AsLinked ? RTLD_DEFAULT : library, symbol);
     if (!found && problem.empty()) problem = std::string("it has no ") + symbol;
     return found;
 }

@@ -1,20 +1,31 @@
 #pragma once
 // Opening a shared library at run time, by its soname, and finding its functions: for the libraries
-// a first frame has no use for (CurlLibrary.h, MixerLibrary.h), which the game is not linked with.
-// Engine-internal.
+// a first frame has no use for (CurlLibrary.h, MixerLibrary.h) or opens beside the window's start
+// (ImageLibrary.h, TrueTypeLibrary.h), which the game is not linked with. Engine-internal.
 
 #include <string>
 
+// Whom a library's functions are found in.
+enum class RuntimeSymbols {
+    // The library alone; nothing else in the process sees them.
+    Own,
+    // The process's libraries in turn, this one among them, as a call linked into the game would
+    // find them: a library preloaded in front of it (a frame clock timing the calls) sees them.
+    AsLinked,
+};
+
 // The library, opened for the rest of the process (it is never closed: these keep global state);
 // nullptr with `problem` set when it cannot be opened.
-void* OpenRuntimeLibrary(const char* name, std::string& problem);
+void* OpenRuntimeLibrary(const char* name, std::string& problem, RuntimeSymbols symbols = RuntimeSymbols::Own);
 
-// The library's `symbol`; nullptr, with `problem` naming the first one missing, when there is none.
-void* FindRuntimeSymbol(void* library, const char* symbol, std::string& problem);
+// The library's `symbol`, found as `symbols` says; nullptr, with `problem` naming the first one
+// missing, when there is none.
+void* FindRuntimeSymbol(void* library, const char* symbol, std::string& problem, RuntimeSymbols symbols = RuntimeSymbols::Own);
 
 // Points `function` at the library's `symbol`; false when there is none (as above).
 template <class Function>
-bool FindRuntimeFunction(void* library, const char* symbol, Function& function, std::string& problem) {
-    function = reinterpret_cast<Function>(FindRuntimeSymbol(library, symbol, problem));
+bool FindRuntimeFunction(void* library, const char* symbol, Function& function, std::string& problem,
+                         RuntimeSymbols symbols = RuntimeSymbols::Own) {
+    function = reinterpret_cast<Function>(FindRuntimeSymbol(library, symbol, problem, symbols));
     return function != nullptr;
 }

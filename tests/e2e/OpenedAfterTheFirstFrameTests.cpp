@@ -1,5 +1,6 @@
 // A window's first frame waits for neither the network stack nor the sound library: they open
 // afterwards, while the boot scene shows, and the score request made at start still leaves within it.
+// Nor is the game linked with the image and font libraries: a worker opens them while the window opens.
 
 #include <gtest/gtest.h>
 
@@ -87,4 +88,29 @@ TEST(OpenedAfterTheFirstFrame, WithoutASoundDeviceTheSoundLibraryIsNeverOpened) 
     EXPECT_EQ(CountOf(run.stderrText, "audio: no sound device, the game plays silently"), 1u) << run.stderrText;
     EXPECT_EQ(CountOf(run.stderrText, "cannot be used"), 0u) << run.stderrText;
     EXPECT_EQ(run.Events("scene").size(), 2u) << "the boot scene and the title";
+}
+
+// The image and font libraries are not linked (a broken one would stop the process before its first
+// line) and one that will not open costs only what it draws: pictures become plain rectangles,
+// labels go blank, a line says why, and the game goes on to its title.
+TEST(OpenedAfterTheFirstFrame, WithoutTheImageOrTheFontLibraryTheGameStillStarts) {
+    const struct {
+        const char* library;
+        const char* says;
+    } cases[] = {
+        {"libSDL2_image-2.0.so.0", "cannot be loaded (no image library: "},
+        {"libSDL2_ttf-2.0.so.0", "text: the font library cannot start: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        RunFolder folder;
+        const std::filesystem::path libraries = folder.path() / "libraries";
+        std::filesystem::create_directories(libraries);
+        std::ofstream(libraries / c.library) << "not a shared library";
+        RunResult run = folder.RunInWindow("until-scene 1\nquit\n", {}, {"LD_LIBRARY_PATH=" + libraries.string()});
+        EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+        EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
+        EXPECT_EQ(CountOf(run.stderrText, "text: the font library cannot start"), c.says[0] == 't' ? 1u : 0u) << run.stderrText;
+        EXPECT_EQ(run.Events("scene").size(), 2u) << "the boot scene and the title";
+    }
 }
