@@ -87,6 +87,7 @@ class Bench:
         self.cores = cores
         self.work = tempfile.mkdtemp(prefix="zelto-bench-")
         self.runs = 0
+        self.first_present_pairs = 0
         self.env = dict(os.environ)
         # A machine without a sound card: the real audio drivers, nothing to find.
         self.env.pop("SDL_AUDIODRIVER", None)
@@ -153,7 +154,13 @@ class Bench:
 
     def first_present_pair(self):
         figures = {}
-        for side, command in (("game", None), ("bare", [self.bare("zelto_bare_first_frame")])):
+        sides = [("game", None), ("bare", [self.bare("zelto_bare_first_frame")])]
+        # Which program starts first moves both a little (the page cache, the X server's state):
+        # every other pair starts with the bare program.
+        self.first_present_pairs += 1
+        if self.first_present_pairs % 2 == 0:
+            sides.reverse()
+        for side, command in sides:
             folder = self.folder()
             if command is None:
                 command = self.game_command(folder, START_PREFS, "--quit-after-first-frame")
@@ -309,7 +316,7 @@ def main():
                         help="only the six-line clear's runs: its window goals and the idle board (about 2 minutes)")
     args = parser.parse_args()
     bench = Bench(args.build, args.source, args.cores)
-    print("zelto performance goals: medians of %d pairs (game, then bare) on cores %s; ratio = game / bare"
+    print("zelto performance goals: medians of %d pairs (game, then bare; the first presents in turns) on cores %s; ratio = game / bare"
           % (args.pairs, args.cores))
     print("ms: milliseconds; CPU s/s: CPU seconds per wall second; MiB: peak resident memory\n")
 
