@@ -28,16 +28,18 @@ if [ "${CI:-}" = "true" ] || [ -z "${DISPLAY:-}" ]; then
 fi
 
 logs=$(mktemp -d)
+run_start=${EPOCHREALTIME/./}
 
 # stage NAME COMMAND...: runs the command with errexit in force (in a child, so that no `||` around
-# it switches errexit off) and notes its wall time and status in the table.
+# it switches errexit off) and notes its wall time, its start in the run and its status in the
+# table: which stages ran beside which.
 stage() {
   local name=$1 start=${EPOCHREALTIME/./} status=0
   shift
   "$@" &
   wait $! || status=$?
-  local tenths=$(( (${EPOCHREALTIME/./} - start) / 100000 ))
-  printf '%-34s %5d.%d s  %s\n' "$name" $((tenths / 10)) $((tenths % 10)) \
+  local tenths=$(( (${EPOCHREALTIME/./} - start) / 100000 )) from=$(( (start - run_start) / 100000 ))
+  printf '%-34s %5d.%d s  from %4d.%d s  %s\n' "$name" $((tenths / 10)) $((tenths % 10)) $((from / 10)) $((from % 10)) \
     "$([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")" >> "$logs/stages"
   return $status
 }
@@ -58,7 +60,7 @@ tested() {
     inputs=$(scripts/inputs-digest.sh "${folders[@]}") || inputs=""
     sources=$(scripts/inputs-digest.sh) || inputs=""
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then
-      printf '%-34s %9s  %s\n' "$name" - "skipped: its inputs are those of its last pass" >> "$logs/stages"
+      printf '%-34s %9s  %14s  %s\n' "$name" - "" "skipped: its inputs are those of its last pass" >> "$logs/stages"
       return 0
     fi
   fi
