@@ -2,7 +2,8 @@
 # Builds the fuzz targets (libFuzzer, in the sanitizer build: build-asan/, clang, AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs each on its seed corpus in tests/fuzz/corpus/TARGET/.
 #   scripts/fuzz.sh --build              only builds them
-#   scripts/fuzz.sh --ci [TARGET...]     each target for 12 s, FUZZ_CI_SECONDS to change (scripts/test.sh)
+#   scripts/fuzz.sh --ci [TARGET...]     each target for 12 s on a core of its own, FUZZ_CI_SECONDS to
+#                                        change (scripts/test.sh)
 #   scripts/fuzz.sh --long [TARGET...]   each target for 10 minutes (FUZZ_SECONDS overrides), the
 #                                        inputs it finds kept in build-asan/corpus/TARGET/
 # A finding stops the run with the input saved and a sanitizer report or failed check on stderr.
@@ -56,18 +57,37 @@ mode=${1:---ci}
 case "$mode" in
   --ci)
     # A time budget per target and a fixed seed keep the CI time steady. The targets run side by
-    # side, as many at a time as there are cores (FUZZ_JOBS to change): each has a core to itself
-    # for its whole time, as it would alone, and the machine no idle one. Only a finding prints the
-    # whole log.
-    ci_target() {  # target: its replay and its run, into its log; its status into its own file
+    # side, each pinned to a core of its own for its whole time, as it would have alone, and as many
+    # at a time as there are cores to take. Those are the cores listed in the file FUZZ_CORES_FILE
+    # names, read again before each start so that it may grow while the targets run (scripts/test.sh
+    # hands over the cores its lanes leave), else every core this process may use. Only a finding
+    # prints the whole log.
+    ci_target() {  # target core: its replay and its run, into its log; its status into its own file
       local status=0
+      taskset -c -p "$2" "$BASHPID" > /dev/null
       { replay "$1" && run "$1" "$scratch/$1" -max_total_time="$ci_seconds" -seed=1; } > "$scratch/$1.log" 2>&1 || status=$?
       echo "$status" > "$scratch/$1.status"
     }
-    fuzz_jobs=${FUZZ_JOBS:-$(nproc)}
+    own_cores=$(/usr/bin/python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))')
+    cores_to_take() {
+      if [ -n "${FUZZ_CORES_FILE:-}" ]; then cat "$FUZZ_CORES_FILE"; else echo "$own_cores"; fi
+    }
+    declare -A core_of=()  # a running target's process: its core
+    take_free_core() {  # sets core to one that no running target has, if there is one
+      local running pid
+      running=" $(jobs -rp | tr '\n' ' ')"
+      for core in $(cores_to_take); do
+        for pid in "${!core_of[@]}"; do
+          [[ $running == *" $pid "* && ${core_of[$pid]} = "$core" ]] && continue 2
+        done
+        return 0
+      done
+      return 1
+    }
     for target in "${targets[@]}"; do
-      while [ "$(jobs -rp | wc -l)" -ge "$fuzz_jobs" ]; do wait -n; done
-      ci_target "$target" &
+      until take_free_core; do sleep 0.2; done
+      ci_target "$target" "$core" &
+      core_of[$!]=$core
     done
     wait
     failed=0

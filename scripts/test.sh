@@ -6,9 +6,9 @@
 # After the normal build the rest runs in lanes side by side, each a chain of stages that stops at
 # its first failure. Many tests mostly wait (the HTTP tests' time limits, the score server's Redis
 # processes), so on a machine of two cores a build beside them uses what they leave; the builds run
-# niced, so that the tests' own timing stays much as it would be alone. Each lane's log is printed
-# when it ends, the fuzz targets run after the lanes, and a table of every stage's time ends the
-# output.
+# niced, so that the tests' own timing stays much as it would be alone. The fuzz targets take each
+# core a lane leaves, once the sanitizer build is there. Each lane's log is printed when it ends,
+# and a table of every stage's time ends the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # A JDK for the Java bridge's tests only: the game itself neither builds nor plays with it. NumPy
@@ -28,16 +28,18 @@ if [ "${CI:-}" = "true" ] || [ -z "${DISPLAY:-}" ]; then
 fi
 
 logs=$(mktemp -d)
+run_start=${EPOCHREALTIME/./}
 
 # stage NAME COMMAND...: runs the command with errexit in force (in a child, so that no `||` around
-# it switches errexit off) and notes its wall time and status in the table.
+# it switches errexit off) and notes its wall time, its start in the run and its status in the
+# table: which stages ran beside which.
 stage() {
   local name=$1 start=${EPOCHREALTIME/./} status=0
   shift
   "$@" &
   wait $! || status=$?
-  local tenths=$(( (${EPOCHREALTIME/./} - start) / 100000 ))
-  printf '%-34s %5d.%d s  %s\n' "$name" $((tenths / 10)) $((tenths % 10)) \
+  local tenths=$(( (${EPOCHREALTIME/./} - start) / 100000 )) from=$(( (start - run_start) / 100000 ))
+  printf '%-34s %5d.%d s  from %4d.%d s  %s\n' "$name" $((tenths / 10)) $((tenths % 10)) $((from / 10)) $((from % 10)) \
     "$([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")" >> "$logs/stages"
   return $status
 }
@@ -58,7 +60,7 @@ tested() {
     inputs=$(scripts/inputs-digest.sh "${folders[@]}") || inputs=""
     sources=$(scripts/inputs-digest.sh) || inputs=""
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then
-      printf '%-34s %9s  %s\n' "$name" - "skipped: its inputs are those of its last pass" >> "$logs/stages"
+      printf '%-34s %9s  %14s  %s\n' "$name" - "" "skipped: its inputs are those of its last pass" >> "$logs/stages"
       return 0
     fi
   fi
@@ -102,7 +104,7 @@ normal_lane() {
   tested "audio measures" -- audio_measures
   tested "crash soak" build -- python3 tools/crash_soak.py --runs 30 --binary build/zelto
 }
-# The sanitizer build holds the fuzz targets too, which run after the lanes once it is built.
+# The sanitizer build holds the fuzz targets too, which take the cores the lanes leave once it is built.
 sanitizer_lane() {
   stage "sanitizer build" nice scripts/build.sh sanitize
   touch "$logs/sanitizer-built"
@@ -125,26 +127,71 @@ trap 'summary; rm -rf "$logs"' EXIT
 # Every lane needs the game, the tests of the normal build and the crash soak its executable.
 stage "build" scripts/build.sh game
 
+# The fuzz targets take the cores that the lanes leave, once the sanitizer build holds them: a lane
+# still running keeps a core, and is pinned to the cores kept; each target is pinned to a core of
+# its own (scripts/fuzz.sh). A target's budget is time: on a core shared with a lane it would try a
+# fraction of the inputs. Should the fuzzing end first, the lanes have every core again.
+cores=($(/usr/bin/python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))'))
+export FUZZ_CORES_FILE=$logs/fuzz-cores
+fuzz_lane() {
+  tested "fuzz targets" build-asan -- scripts/fuzz.sh --ci
+}
+pin_tree() {  # cores pid: the process, its threads and the processes it started
+  taskset -a -c -p "$1" "$2" > /dev/null 2>&1 || return 0
+  local child
+  for child in $(ps -o pid= --ppid "$2"); do pin_tree "$1" "$child"; done
+}
+pin_lanes() {  # cores (a list as taskset takes it)
+  local pid
+  for pid in "${!lane_of[@]}"; do pin_tree "$1" "$pid"; done
+}
+fuzzing=""  # the fuzz lane: its process while it runs, "ended" after
+shared=-1   # how many cores the lanes kept when they were last shared out
+share_cores() {
+  local kept=${#lane_of[@]}
+  [ -f "$logs/sanitizer-built" ] && [ "$fuzzing" != ended ] && [ "$kept" -lt ${#cores[@]} ] && [ "$kept" -ne "$shared" ] ||
+    return 0
+  shared=$kept
+  echo "${cores[@]:kept}" > "$FUZZ_CORES_FILE.new"
+  mv "$FUZZ_CORES_FILE.new" "$FUZZ_CORES_FILE"
+  pin_lanes "$(IFS=,; echo "${cores[*]:0:kept}")"
+  if [ -z "$fuzzing" ]; then
+    fuzz_lane > "$logs/fuzz_lane.log" 2>&1 &
+    fuzzing=$!
+  fi
+}
+
 declare -A lane_of=()
 for lane in "${lanes[@]}"; do
   "$lane" > "$logs/$lane.log" 2>&1 &
   lane_of[$!]=$lane
 done
 failed=()
-while [ ${#lane_of[@]} -gt 0 ]; do
-  status=0
-  wait -n -p ended "${!lane_of[@]}" || status=$?
-  lane=${lane_of[$ended]}
-  unset "lane_of[$ended]"
-  echo "== $lane: $([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")"
-  cat "$logs/$lane.log"
-  [ $status -eq 0 ] || failed+=("$lane")
+ended() {  # pid lane: prints the lane's log and notes its status
+  local status=0
+  wait "$1" || status=$?
+  echo "== $2: $([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")"
+  cat "$logs/$2.log"
+  [ $status -eq 0 ] || failed+=("$2")
+}
+busy() {  # a lane runs, or the fuzz lane runs or is still to start
+  [ ${#lane_of[@]} -gt 0 ] || [[ $fuzzing =~ ^[0-9]+$ ]] || { [ -z "$fuzzing" ] && [ -f "$logs/sanitizer-built" ]; }
+}
+while busy; do
+  share_cores
+  sleep 0.2
+  running=" $(jobs -rp | tr '\n' ' ')"
+  for pid in "${!lane_of[@]}"; do
+    [[ $running == *" $pid "* ]] && continue
+    ended "$pid" "${lane_of[$pid]}"
+    unset "lane_of[$pid]"
+  done
+  if [[ $fuzzing =~ ^[0-9]+$ && $running != *" $fuzzing "* ]]; then
+    ended "$fuzzing" fuzz_lane
+    fuzzing=ended
+    pin_lanes "$(IFS=,; echo "${cores[*]}")"
+  fi
 done
-# The fuzz targets last, side by side, one a core: a target's budget is time, so beside the
-# lanes it would get a fraction of a core and try a fraction of the inputs.
-if [ -f "$logs/sanitizer-built" ]; then
-  tested "fuzz targets" build-asan -- scripts/fuzz.sh --ci || failed+=("fuzz targets")
-fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2
   exit 1

@@ -1,6 +1,7 @@
 #include "e2e/Harness.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,6 @@ void WriteFile(const fs::path& path, std::string_view text) {
 // with `environment` ("NAME=value") put over it, and waits for it.
 int Execute(const fs::path& dir, const std::vector<std::string>& args, int timeoutSeconds,
             const std::vector<std::string>& environment = {}) {
-    // Everything the child needs is prepared before fork: after it, only system calls.
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -41,20 +41,21 @@ int Execute(const fs::path& dir, const std::vector<std::string>& args, int timeo
         if (!replaced) envp.push_back(*e);
     }
     envp.push_back(nullptr);
-    std::string dirText = dir.string();
-    std::string stderrPath = (dir / "stderr.txt").string();
 
-    pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int null = open("/dev/null", O_WRONLY);
-        if (chdir(dirText.c_str()) != 0 || err < 0 || null < 0) _exit(126);
-        dup2(err, STDERR_FILENO);
-        dup2(null, STDOUT_FILENO);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    // Spawned rather than forked: a fork copies the page tables of this whole process (under the
+    // sanitizers, their shadow memory's too) only for the child to drop them at once, and this runs
+    // for every game an end-to-end test plays. A game that cannot be started reads as exit status
+    // 127, as from a shell.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    const std::string stderrPath = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return 127;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {

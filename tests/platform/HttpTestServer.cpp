@@ -70,7 +70,10 @@ HttpTestServer::HttpTestServer(Options options) : options_(std::move(options)) {
     }
     dir_ = pattern;
 
-    std::vector<std::string> args = {"python3", std::string(ZELTO_SOURCE_DIR) + "/tests/servers/score_server.py",
+    // Debian's interpreter, which the build's packages install and the tools name: a python3 found
+    // first on the path may be a version manager's shim, whose start alone takes longer than most of
+    // the tests that start a server.
+    std::vector<std::string> args = {"/usr/bin/python3", std::string(ZELTO_SOURCE_DIR) + "/tests/servers/score_server.py",
                                       "--mode", options_.mode, "--status", std::to_string(options_.status),
                                       "--size", std::to_string(options_.bodySize), "--log", dir_ + "/requests.log"};
     for (const auto& body : options_.bodies) {
