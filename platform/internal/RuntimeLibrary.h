@@ -3,6 +3,7 @@
 // a first frame has no use for (CurlLibrary.h, MixerLibrary.h) or opens beside the window's start
 // (ImageLibrary.h, TrueTypeLibrary.h), which the game is not linked with. Engine-internal.
 
+#include <optional>
 #include <string>
 
 // Whom a library's functions are found in.
@@ -28,4 +29,26 @@ bool FindRuntimeFunction(void* library, const char* symbol, Function& function, 
                          RuntimeSymbols symbols = RuntimeSymbols::Own) {
     function = reinterpret_cast<Function>(FindRuntimeSymbol(library, symbol, problem, symbols));
     return function != nullptr;
+}
+
+// A library's table of functions, opened and filled at the first call (from any thread) and kept
+// for the process: `fill(library, table, problem)` points the table's functions at the library's
+// and says whether it found them all. nullptr, with the reason in `problem`, when the library is
+// missing or lacks one. Each caller's `fill` is a lambda of its own, and so its own table.
+template <class Table, class Fill>
+const Table* LoadRuntimeTable(const char* name, std::string& problem, Fill fill,
+                              RuntimeSymbols symbols = RuntimeSymbols::Own) {
+    struct Loaded {
+        std::optional<Table> table;
+        std::string problem;
+    };
+    static const Loaded loaded = [&] {
+        Loaded made;
+        void* library = OpenRuntimeLibrary(name, made.problem, symbols);
+        Table table{};
+        if (library && fill(library, table, made.problem)) made.table = table;
+        return made;
+    }();
+    problem = loaded.problem;
+    return loaded.table ? &*loaded.table : nullptr;
 }

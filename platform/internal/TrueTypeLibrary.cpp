@@ -1,41 +1,22 @@
 #include "TrueTypeLibrary.h"
 
-#include <optional>
-
 #include "RuntimeLibrary.h"
 
-namespace {
-struct LoadedFonts {
-    std::optional<TrueTypeLibrary> fonts;
-    std::string problem;
-};
-
-LoadedFonts OpenFonts() {
-    LoadedFonts loaded;
-    std::string& problem = loaded.problem;
+const TrueTypeLibrary* LoadTrueTypeLibrary(std::string& problem) {
     // Found as linked calls would be: the benchmarks' frame clock counts a label's layout as drawing.
     constexpr RuntimeSymbols kSymbols = RuntimeSymbols::AsLinked;
-    void* library = OpenRuntimeLibrary(kTrueTypeLibraryName, problem, kSymbols);
-    if (!library) return loaded;
-    TrueTypeLibrary ttf{};
-    bool complete = FindRuntimeFunction(library, "TTF_Init", ttf.init, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_Quit", ttf.quit, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_OpenFontRW", ttf.openFontRw, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_CloseFont", ttf.closeFont, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_SetFontScriptName", ttf.setFontScriptName, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_SetFontSize", ttf.setFontSize, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_SetFontWrappedAlign", ttf.setFontWrappedAlign, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_GetFontOutline", ttf.getFontOutline, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_SetFontOutline", ttf.setFontOutline, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_SizeUTF8", ttf.sizeUtf8, problem, kSymbols);
-    complete &= FindRuntimeFunction(library, "TTF_RenderUTF8_Blended_Wrapped", ttf.renderUtf8BlendedWrapped, problem, kSymbols);
-    if (complete) loaded.fonts = ttf;
-    return loaded;
-}
-}  // namespace
-
-const TrueTypeLibrary* LoadTrueTypeLibrary(std::string& problem) {
-    static const LoadedFonts loaded = OpenFonts();
-    problem = loaded.problem;
-    return loaded.fonts ? &*loaded.fonts : nullptr;
+    return LoadRuntimeTable<TrueTypeLibrary>(kTrueTypeLibraryName, problem, [](void* library, TrueTypeLibrary& ttf, std::string& why) {
+        bool complete = FindRuntimeFunction(library, "TTF_Init", ttf.init, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_Quit", ttf.quit, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_OpenFontRW", ttf.openFontRw, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_CloseFont", ttf.closeFont, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_SetFontScriptName", ttf.setFontScriptName, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_SetFontSize", ttf.setFontSize, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_SetFontWrappedAlign", ttf.setFontWrappedAlign, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_GetFontOutline", ttf.getFontOutline, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_SetFontOutline", ttf.setFontOutline, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_SizeUTF8", ttf.sizeUtf8, why, kSymbols);
+        complete &= FindRuntimeFunction(library, "TTF_RenderUTF8_Blended_Wrapped", ttf.renderUtf8BlendedWrapped, why, kSymbols);
+        return complete;
+    }, kSymbols);
 }
