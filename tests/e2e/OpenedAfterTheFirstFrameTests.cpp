@@ -27,6 +27,22 @@ std::vector<bool> AnswersBeforeTheTitle(const RunResult& run) {
     return answers;
 }
 
+// What stands in for a library in the run's library path: a file that is no library at all, or a
+// library that opens and has none of the functions looked up in it.
+enum class StandIn { NotALibrary, WithoutItsFunctions };
+constexpr StandIn kStandIns[] = {StandIn::NotALibrary, StandIn::WithoutItsFunctions};
+
+// The folder to put in the library path, holding the stand-in under `library`'s name.
+std::filesystem::path LibrariesWith(const RunFolder& folder, const char* library, StandIn standIn) {
+    const std::filesystem::path libraries = folder.path() / "libraries";
+    std::filesystem::create_directories(libraries);
+    if (standIn == StandIn::NotALibrary)
+        std::ofstream(libraries / library) << "not a shared library";
+    else
+        std::filesystem::copy_file(ZELTO_EMPTY_LIBRARY, libraries / library);
+    return libraries;
+}
+
 std::size_t CountOf(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -56,14 +72,12 @@ TEST(OpenedAfterTheFirstFrame, WithoutALibraryOpenedAfterTheFirstFrameTheGamePla
         {"libcurl.so.4", "http: the network library libcurl.so.4 cannot be used", false},
         {"libSDL2_mixer-2.0.so.0", "audio: the sound library libSDL2_mixer-2.0.so.0 cannot be used", true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.library);
+    for (const auto& c : cases) for (StandIn standIn : kStandIns) {
+        SCOPED_TRACE(std::string(c.library) + (standIn == StandIn::NotALibrary ? ", not a library" : ", without its functions"));
         HttpTestServer server(HttpTestServer::Options::Answering({"{}"}));
         ASSERT_TRUE(server.started()) << server.error();
         RunFolder folder;
-        const std::filesystem::path libraries = folder.path() / "libraries";
-        std::filesystem::create_directories(libraries);
-        std::ofstream(libraries / c.library) << "not a shared library";
+        const std::filesystem::path libraries = LibrariesWith(folder, c.library, standIn);
         RunResult run = folder.RunInWindow("until-scene 1\nquit\n", {"--score-server", server.baseUrl()},
                                            {"LD_LIBRARY_PATH=" + libraries.string()});
         EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
@@ -101,12 +115,10 @@ TEST(OpenedAfterTheFirstFrame, WithoutTheImageOrTheFontLibraryTheGameStillStarts
         {"libSDL2_image-2.0.so.0", "cannot be loaded (no image library: "},
         {"libSDL2_ttf-2.0.so.0", "text: the font library cannot start: "},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.library);
+    for (const auto& c : cases) for (StandIn standIn : kStandIns) {
+        SCOPED_TRACE(std::string(c.library) + (standIn == StandIn::NotALibrary ? ", not a library" : ", without its functions"));
         RunFolder folder;
-        const std::filesystem::path libraries = folder.path() / "libraries";
-        std::filesystem::create_directories(libraries);
-        std::ofstream(libraries / c.library) << "not a shared library";
+        const std::filesystem::path libraries = LibrariesWith(folder, c.library, standIn);
         RunResult run = folder.RunInWindow("until-scene 1\nquit\n", {}, {"LD_LIBRARY_PATH=" + libraries.string()});
         EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
         EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
