@@ -15,14 +15,14 @@ bool Same(const Quad& a, const Quad& b) { return SameQuads(std::span(&a, 1), std
 
 std::string Describe(const Quad& q) {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "at %.2f,%.2f size %.2fx%.2f from %d,%d %dx%d of texture %p (label picture %llu), tint %u,%u,%u,%u, "
-                  "turned %.2f, flip %d%s",
-                  static_cast<double>(q.dst.x), static_cast<double>(q.dst.y), static_cast<double>(q.dst.w),
-                  static_cast<double>(q.dst.h), q.src.x, q.src.y, q.src.w, q.src.h, static_cast<void*>(q.texture),
-                  static_cast<unsigned long long>(q.textureSerial), q.color.r, q.color.g, q.color.b, q.color.a, q.angle,
-                  static_cast<int>(q.flip), q.cached ? ", in a still layer" : "");
-    return text;
+    std::snprintf(text, sizeof text, "at %.2f,%.2f size %.2fx%.2f from %d,%d %dx%d of %s %p", static_cast<double>(q.dst.x),
+                  static_cast<double>(q.dst.y), static_cast<double>(q.dst.w), static_cast<double>(q.dst.h), q.src.x, q.src.y,
+                  q.src.w, q.src.h, q.textureSerial ? "label texture" : "picture texture", static_cast<void*>(q.texture));
+    std::string line = text;
+    if (q.textureSerial) line += " (rasterisation " + std::to_string(q.textureSerial) + ")";
+    std::snprintf(text, sizeof text, ", tint %u,%u,%u,%u, turned %.2f, flip %d%s", q.color.r, q.color.g, q.color.b, q.color.a,
+                  q.angle, static_cast<int>(q.flip), q.cached ? ", in a still layer" : "");
+    return line + text;
 }
 
 // The box round the object's rectangle on the screen, in pixels with rows from the top as a quad's.
@@ -51,11 +51,16 @@ std::string PathOf(const SceneObject& object) {
     return path;
 }
 
-// The shown object with a picture or a label whose rectangle holds the quad's centre: the smallest
-// such, the last drawn of equals. A quad carries no owner, and nothing but a fault needs one.
+// The shown object that drew the quad, as far as its place tells: of those with a label (for a
+// label's picture) or a picture (for any other) whose rectangle holds the quad's centre and is no
+// smaller than the quad, the smallest, the last drawn of equals. A quad carries no owner, and
+// nothing but a fault needs one.
 std::string ObjectAt(const Quad& q) {
     // A pixel of slack: framed pieces are cut to whole pixels.
     constexpr float kSlack = 1;
+    const bool ofLabel = q.textureSerial != 0;
+    // A turned quad's own size says nothing of the box round its turned rectangle.
+    const bool unturned = std::fmod(q.angle, 360.0) == 0;
     const float x = q.dst.x + q.dst.w / 2;
     const float y = q.dst.y + q.dst.h / 2;
     SceneObject* best = nullptr;
@@ -63,11 +68,14 @@ std::string ObjectAt(const Quad& q) {
     SceneHost::ForEachRoot([&](SceneObject& root) {
         VisitTree(root, [&](SceneObject& object) {
             if (!object.activeSelf() || !(object.EffectiveAlpha() > 0)) return TreeStep::SkipChildren;
-            if (!object.image() && !object.text()) return TreeStep::Continue;
+            if (ofLabel ? !object.text() : !object.image()) return TreeStep::Continue;
             const SDL_FRect box = ScreenBox(object);
+            const bool holds = x >= box.x - kSlack && x <= box.x + box.w + kSlack && y >= box.y - kSlack &&
+                               y <= box.y + box.h + kSlack;
+            // A label's letters may stand taller than its rectangle.
+            const bool bigEnough = ofLabel || !unturned || (q.dst.w <= box.w + kSlack && q.dst.h <= box.h + kSlack);
             const float area = box.w * box.h;
-            if (x >= box.x - kSlack && x <= box.x + box.w + kSlack && y >= box.y - kSlack && y <= box.y + box.h + kSlack &&
-                area <= bestArea) {
+            if (holds && bigEnough && area <= bestArea) {
                 best = &object;
                 bestArea = area;
             }

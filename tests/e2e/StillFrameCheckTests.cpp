@@ -147,13 +147,16 @@ TEST(StillFrameCheck, HoldsOverWholeGamesInterruptedInTheirAnimations) {
                       R"("monthly":{"score":"70","date":"12"}})";
     prefs["ratecalls"] = 8;  // the second fresh game is the tenth since the last prompt
     folder.WritePrefs(prefs);
-    PlannedRun run(folder, kToTheGame + "wait 0.5\n");
+    // The pause menu's switches first, which change nothing but their icons' pictures.
+    const std::string switches = "tap TogglePauseMenu\nwait 0.4\ntap ToggleSound\nframes 3\ntap ToggleMusic\nframes 2\n"
+                                 "tap ToggleSound\ntap ToggleMusic\ntap TogglePauseMenu\nwait 0.6\n";
+    PlannedRun run(folder, kToTheGame + "wait 0.5\n" + switches);
 
     // The lose screen arriving under the back key and a resize, its final score, the restart.
     const std::string loseScreen = "frames 5\nback\nframes 9\n" + kWider + "frames 4\n" + kBack +
                                    "wait 2.6\ntap ShowFinalScore\nframes 11\nback\nwait 0.8\n";
     const std::string restart = "tap restartBtn\n" + kToTheGame + "wait 0.6\nback\nframes 3\n" +
-                                "tap ChoseStarRating(4)\ntap rateBtn\nwait 0.5\n";
+                                "tap ChoseStarRating(4)\ntap rateBtn\nwait 0.5\n" + switches;
     const int clearingMoves[2] = {45, 15};
     int games = 0;
     int moves = 0;
