@@ -155,16 +155,19 @@ TEST(StillFrameCheck, HoldsOverWholeGamesInterruptedInTheirAnimations) {
     // The lose screen arriving under the back key and a resize, its final score, the restart.
     const std::string loseScreen = "frames 5\nback\nframes 9\n" + kWider + "frames 4\n" + kBack +
                                    "wait 2.6\ntap ShowFinalScore\nframes 11\nback\nwait 0.8\n";
-    const std::string restart = "tap restartBtn\n" + kToTheGame + "wait 0.6\nback\nframes 3\n" +
+    // The phone's language changed while the game ran: the second game shows it, in its own font.
+    const std::string restart = "language ru\ntap restartBtn\n" + kToTheGame + "wait 0.6\nback\nframes 3\n" +
                                 "tap ChoseStarRating(4)\ntap rateBtn\nwait 0.5\n" + switches;
     const int clearingMoves[2] = {45, 15};
     int games = 0;
     int moves = 0;
     int clears = 0;
     int interruptions = 0;
+    std::string scoreTitles[2];
     for (int part = 0; part < 400; ++part) {
         const Json state = run.State(part);
         ASSERT_TRUE(state.is_object()) << "no state after part " << part << ": " << run.Result().stderrText;
+        scoreTitles[games] = state["texts"].value("currentScoreTitle", "");
         std::string next;
         if (state.value("gameEnded", false)) {
             ++games;
@@ -197,6 +200,8 @@ TEST(StillFrameCheck, HoldsOverWholeGamesInterruptedInTheirAnimations) {
     }
     const RunResult result = run.Result();
     EXPECT_EQ(games, 2);
+    EXPECT_EQ(scoreTitles[0], "Score");
+    EXPECT_NE(scoreTitles[1], scoreTitles[0]) << "the second game in the new language";
     EXPECT_GE(clears, 8);
     EXPECT_GE(interruptions, 30);
     ExpectChecked(result, 2000, "two whole games");
