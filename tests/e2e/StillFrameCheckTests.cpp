@@ -115,7 +115,8 @@ private:
 BoardModel ModelOf(const Json& state) {
     BoardGrid grid{};
     for (int y = 0; y < kBoardSize; ++y)
-        for (int x = 0; x < kBoardSize; ++x) grid[x][y] = state["grid"][y][x].get<int>();
+        for (int x = 0; x < kBoardSize; ++x)
+            grid[x][y] = state["grid"][static_cast<std::size_t>(y)][static_cast<std::size_t>(x)].get<int>();
     return BoardModel(grid);
 }
 
