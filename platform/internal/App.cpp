@@ -21,6 +21,7 @@
 #include "EventPump.h"
 #include "Fonts.h"
 #include "LocalClock.h"
+#include "Log.h"
 #include "PrefsStore.h"
 #include "Random.h"
 #include "SceneHost.h"
@@ -79,6 +80,9 @@ private:
     float MeasureFrame();
     // Sleeps out the rest of the frame when the frame-rate target leaves time.
     void PaceFrame(bool presented) const;
+    // --check-still-frames: the window's decision to skip a still frame, taken on an offscreen
+    // target after every headless frame; a frame it would have skipped wrongly ends the run.
+    void CheckStillFrame();
     // Once the first frame is on screen: opens what it did not need.
     void StartAfterFirstFrame();
     // A back-key press that no scene used leaves to the host: on Android the host's activity
@@ -91,6 +95,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<DrawTarget> target_;  // the window's renderer, or the offscreen one once a screenshot asks
     std::unique_ptr<EventPump> events_;
+    std::unique_ptr<DrawTarget> stillCheck_;  // --check-still-frames: its own, kept across resizes as a window's is
     Uint64 frameStart_ = 0;
     bool firstFramePresented_ = false;
     bool startedAfterFirstFrame_ = false;
@@ -224,6 +229,7 @@ bool Application::RunFrame() {
         SceneHost::RunFrame(fixedDt());
         // Waiting here puts each save's trace line in the frame that saved, whatever the disk's speed.
         PrefsStore::WaitUntilWritten();
+        if (options_.checkStillFrames) CheckStillFrame();
         return !LeaveToHost() && !options_.quitAfterFirstFrame;
     }
     if (!events_->Pump()) return false;
@@ -239,6 +245,25 @@ bool Application::RunFrame() {
     firstFramePresented_ = firstFramePresented_ || presented;
     PaceFrame(presented);
     return !LeaveToHost() && !(options_.quitAfterFirstFrame && presented);
+}
+
+void Application::CheckStillFrame() {
+    std::string fault;
+    if (!stillCheck_) {
+        stillCheck_ = DrawTarget::Offscreen(Screen::width(), Screen::height(), fault);
+        if (!stillCheck_) {
+            std::fprintf(stderr, "zelto: --check-still-frames: %s\n", fault.c_str());
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+    }
+    fault = stillCheck_->CheckStill();
+    if (fault.empty()) return;
+    std::fprintf(stderr, "zelto: --check-still-frames: frame %lld (%.3f s, scene %d), taken as still, is not: %s\n",
+                 static_cast<long long>(Time::frameCount()), Time::time(), SceneHost::activeSceneIndex(), fault.c_str());
+    // Stopped where it went wrong, saving nothing, as a script that cannot go on is.
+    std::fflush(nullptr);
+    std::_Exit(3);
 }
 
 void Application::StartAfterFirstFrame() {
@@ -285,6 +310,9 @@ void Application::SetAppPaused(bool paused) {
 }
 
 void Application::Quit() {
+    if (stillCheck_)
+        Log::Info("still frames checked: " + std::to_string(stillCheck_->stillFramesChecked()) + " of " +
+                  std::to_string(Time::frameCount()) + " frames, each as the last one worked out");
     if (!paused_) SetAppPaused(true);
     PrefsStore::Flush();
     PrefsStore::WaitUntilWritten();

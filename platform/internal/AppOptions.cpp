@@ -88,6 +88,10 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
             out.quitAfterFirstFrame = true;
             continue;
         }
+        if (option == "--check-still-frames") {
+            out.checkStillFrames = true;
+            continue;
+        }
         if (option == "--help" || option == "-h") {
             out.help = true;
             continue;
@@ -101,6 +105,11 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::st
             return false;
         }
         if (!ParseValue(option, argv[++i], out, error)) return false;
+    }
+    // The check runs beside the headless loop, on an offscreen target of its own.
+    if (out.checkStillFrames && !out.headless) {
+        error = "--check-still-frames: only with --headless";
+        return false;
     }
     return true;
 }
@@ -120,5 +129,6 @@ const char* AppUsage() {
            "  --content-dir DIR        folder of the game's content (default: content/ beside the game)\n"
            "  --script FILE            run a driver script\n"
            "  --trace FILE             write the run trace (JSON Lines)\n"
-           "  --quit-after-first-frame quit as soon as the first frame is on screen (start-up timing)\n";
+           "  --quit-after-first-frame quit as soon as the first frame is on screen (start-up timing)\n"
+           "  --check-still-frames     headless: fail at the first frame a window would wrongly skip as still\n";
 }

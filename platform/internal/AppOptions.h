@@ -24,6 +24,7 @@ struct AppOptions {
     std::string script;
     std::string trace;
     bool quitAfterFirstFrame = false;  // for start-up timing: quit once the first frame is on screen
+    bool checkStillFrames = false;  // headless: every frame a window would skip as still is worked out and compared
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "Device.h"
 #include "SceneChanges.h"
+#include "StillFrameFault.h"
 
 DrawTarget::DrawTarget(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface), scene_(std::make_unique<SceneRenderer>(renderer)) {}
@@ -23,6 +24,19 @@ bool DrawTarget::DrawIfChanged() {
     if (SameAsWorkedOut() || !WorkOut()) return false;
     scene_->Render();
     return true;
+}
+
+std::string DrawTarget::CheckStill() {
+    if (!SameAsWorkedOut()) {
+        WorkOut();
+        checkedQuads_.assign(scene_->quads().begin(), scene_->quads().end());
+        return {};
+    }
+    ++stillFramesChecked_;
+    // What the last frame worked out came from still holds, so it is not remembered anew: only
+    // the quads are worked out, to be held against those it gave.
+    scene_->Prepare();
+    return DescribeStillFrameFault(checkedQuads_, scene_->quads());
 }
 
 DrawTarget::WorkedOut DrawTarget::Now() { return {SceneChanges::Count(), Screen::width(), Screen::height()}; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Renderer.h"
 #include "ShownRects.h"
@@ -28,6 +29,13 @@ public:
     // Draws only when the screen would show something else than the last drawn frame; true when it
     // did. A frame in which nothing drawn changed is not even worked out.
     bool DrawIfChanged();
+    // Checks the skip over whole runs (--check-still-frames): takes DrawIfChanged's decision and
+    // draws nothing. A frame that decision would skip as still is worked out all the same and its
+    // quads compared with those of the last frame worked out, as the skip saves doing. Empty when
+    // the skip would have been right, else what the screen would have missed (StillFrameFault.h).
+    std::string CheckStill();
+    // How many frames CheckStill found still, and checked.
+    std::uint64_t stillFramesChecked() const { return stillFramesChecked_; }
     // The window lost what it showed (uncovered, its textures reset): the next frame draws.
     void ForgetDrawn() {
         workedOut_.reset();
@@ -69,4 +77,6 @@ private:
     std::optional<WorkedOut> workedOut_;  // none: nothing worked out yet, or the window lost it
     ShownRects shownRects_;
     std::uint64_t framesWorkedOut_ = 0;
+    std::vector<Quad> checkedQuads_;  // CheckStill's copy of the last frame worked out; reused
+    std::uint64_t stillFramesChecked_ = 0;
 };

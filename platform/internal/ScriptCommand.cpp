@@ -44,6 +44,7 @@ constexpr std::array kSyntax{
     Syntax{"pause-app", ScriptOp::PauseApp, Args::None, "pause-app"},
     Syntax{"resume-app", ScriptOp::ResumeApp, Args::None, "resume-app"},
     Syntax{"host", ScriptOp::Host, Args::Message, "host OBJECT HANDLER [DATA]"},
+    Syntax{"language", ScriptOp::Language, Args::Text, "language TAG"},
     Syntax{"screenshot", ScriptOp::Screenshot, Args::Text, "screenshot FILE.png"},
     Syntax{"dump", ScriptOp::Dump, Args::Text, "dump FILE.json"},
     Syntax{"await", ScriptOp::Await, Args::Text, "await FILE"},

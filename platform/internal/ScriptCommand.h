@@ -14,7 +14,7 @@
 enum class ScriptOp {
     Wait, Frames, UntilScene,
     Down, Move, Up, Cancel, Tap, Drag, Resize, Back,
-    PauseApp, ResumeApp, Host,
+    PauseApp, ResumeApp, Host, Language,
     Screenshot, Dump, Await, Quit, Kill,
 };
 
@@ -30,7 +30,7 @@ struct ScriptCommand {
     int width = 0;          // resize (pixels)
     int height = 0;
     std::optional<Screen::PixelInsets> insets;  // resize: the new unsafe margins, when given
-    std::string name;       // tap: object or handler; host: object; screenshot, dump, await: file
+    std::string name;       // tap: object or handler; host: object; language: tag; screenshot, dump, await: file
     std::string handler;    // host
     std::string data;       // host: the rest of the line
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BackKey.h"
+#include "DeviceLanguageEngine.h"
 #include "Driver.h"
 #include "HostBridge.h"
 #include "Input.h"
@@ -94,6 +95,10 @@ private:
             case ScriptOp::Host:
                 HostBridge::PostMessage(cmd.name, cmd.handler, cmd.data);
                 return Frame() ? Step::Next : Step::Stop;
+            case ScriptOp::Language:
+                // As a phone's settings change it: each scene reads it as it starts.
+                DeviceLocale::Override(cmd.name);
+                return Step::Next;
             case ScriptOp::Screenshot: return host_.SaveScreenshot(cmd.name, error) ? Step::Next : Step::Fail;
             case ScriptOp::Dump: return WriteDump(cmd.name, error);
             case ScriptOp::Await: return Await(cmd.name, error);

@@ -17,6 +17,7 @@ TEST(AppOptions, DefaultsLeaveEverythingToTheMode) {
     ASSERT_TRUE(Parse({}, o, error)) << error;
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.quitAfterFirstFrame);
+    EXPECT_FALSE(o.checkStillFrames);
     EXPECT_FALSE(o.dt);
     EXPECT_FALSE(o.seed);
     EXPECT_FALSE(o.now);
@@ -30,11 +31,12 @@ TEST(AppOptions, ReadsEveryOption) {
     ASSERT_TRUE(Parse({"--headless", "--dt", "0.02", "--screen", "720x1280", "--data-dir", "/tmp/d", "--lang",
                        "pt-BR", "--now", "2025-01-31T23:59:58", "--seed", "18446744073709551615", "--score-server",
                        "http://127.0.0.1:8080", "--ca-file", "/tmp/ca.pem", "--content-dir", "c", "--script", "s.txt", "--trace", "t.jsonl",
-                       "--quit-after-first-frame"},
+                       "--quit-after-first-frame", "--check-still-frames"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.quitAfterFirstFrame);
+    EXPECT_TRUE(o.checkStillFrames);
     ASSERT_TRUE(o.dt);
     EXPECT_FLOAT_EQ(*o.dt, 0.02f);
     EXPECT_EQ(o.screenWidth, 720);
@@ -83,6 +85,7 @@ TEST(AppOptions, RejectsBadOptionsNamingThem) {
         {{"--script"}, "--script"},
         {{"--fullscreen"}, "--fullscreen"},
         {{"game.txt"}, "game.txt"},
+        {{"--check-still-frames"}, "--headless"},  // a window is not checked
     };
     for (const Case& c : cases) {
         AppOptions o;

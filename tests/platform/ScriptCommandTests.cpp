@@ -36,8 +36,9 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
         "resize 1920 1080  # turned\n"
         "back\n"
         "resize 1080 2520 120/80/40/0\n"
-        "await parts/next.txt  # written later\n");
-    ASSERT_EQ(c.size(), 19u);
+        "await parts/next.txt  # written later\n"
+        "language zh-Hant\n");
+    ASSERT_EQ(c.size(), 20u);
     EXPECT_EQ(c[0].op, ScriptOp::Wait);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_DOUBLE_EQ(c[0].seconds, 2.5);
@@ -79,6 +80,8 @@ TEST(ScriptCommand, ReadsEveryCommandWithItsLine) {
               (std::array{120, 80, 40, 0}));
     EXPECT_EQ(c[18].op, ScriptOp::Await);
     EXPECT_EQ(c[18].name, "parts/next.txt");
+    EXPECT_EQ(c[19].op, ScriptOp::Language);
+    EXPECT_EQ(c[19].name, "zh-Hant");
 }
 
 TEST(ScriptCommand, HostDataIsTheRestOfTheLine) {
