@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/JsonText.h"
+
 namespace e2e {
 namespace fs = std::filesystem;
 
@@ -87,7 +89,7 @@ std::vector<Json> RunResult::Events(std::string_view ev) const {
 }
 
 Json RunResult::ReadDump(const std::string& file) const {
-    return Json::parse(ReadFile(dir / file), nullptr, false);
+    return ParseJsonText(ReadFile(dir / file));
 }
 
 RunFolder::RunFolder() {
@@ -143,9 +145,9 @@ RunResult RunFolder::Launch(std::string_view script, const std::vector<std::stri
     result.stderrText = ReadFile(path_ / "stderr.txt");
     result.traceText = ReadFile(path_ / "trace.jsonl");
     std::istringstream lines(result.traceText);
-    for (std::string line; std::getline(lines, line);) result.trace.push_back(Json::parse(line, nullptr, false));
+    for (std::string line; std::getline(lines, line);) result.trace.push_back(ParseJsonText(line));
     if (fs::exists(dataDir() / "prefs.json"))
-        result.prefs = Json::parse(ReadFile(dataDir() / "prefs.json"), nullptr, false);
+        result.prefs = ParseJsonText(ReadFile(dataDir() / "prefs.json"));
     return result;
 }
 

@@ -14,6 +14,7 @@
 
 #include "e2e/GameRecords.h"
 #include "e2e/Harness.h"
+#include "platform/JsonText.h"
 
 namespace {
 using e2e::RunFolder;
@@ -186,7 +187,7 @@ std::optional<DumpLayout> ReadLayout(const RunResult& run, const std::string& fi
     const std::string text = e2e::ReadFile(run.dir / file);
     DumpLayout layout;
     DumpLayoutReader reader(layout);
-    if (!Json::sax_parse(text, &reader)) return std::nullopt;
+    if (!ReadJsonText(text, reader)) return std::nullopt;
     return layout;
 }
 

@@ -20,6 +20,7 @@
 #include "e2e/GameRecords.h"
 #include "e2e/Harness.h"
 #include "game/BoardModel.h"
+#include "platform/JsonText.h"
 
 namespace {
 using e2e::RunFolder;
@@ -92,7 +93,7 @@ public:
         while (std::chrono::steady_clock::now() < deadline) {
             // A dump is one line: whole once its newline is there.
             const std::string text = e2e::ReadFile(path);
-            if (!text.empty() && text.back() == '\n') return Json::parse(text, nullptr, false);
+            if (!text.empty() && text.back() == '\n') return ParseJsonText(text);
             if (run_.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) break;
         }
         return Json(Json::value_t::discarded);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Json.h"
+#include "JsonText.h"
 #include "TempFolder.h"
 #include "Trace.h"
 #include "TraceEngine.h"
@@ -21,7 +22,7 @@ public:
     std::vector<Json> lines() const {
         std::vector<Json> out;
         std::istringstream in(text());
-        for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line, nullptr, false));
+        for (std::string line; std::getline(in, line);) out.push_back(ParseJsonText(line));
         return out;
     }
 
