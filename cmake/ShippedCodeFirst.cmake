@@ -6,12 +6,11 @@
 # whole, ahead of the objects, makes their optimised copies the ones kept. Nothing changes in what
 # is linked: the tests pull in every object of both archives anyway.
 
-# zelto_link_shipped_code_first(TARGET LIBRARY...): LIBRARY's archives ahead of TARGET's own objects,
-# in builds whose test code is unoptimised.
+# zelto_link_shipped_code_first(TARGET LIBRARY...): LIBRARY's archives ahead of TARGET's own objects.
 function(zelto_link_shipped_code_first target)
   set(archives "")
   foreach(library IN LISTS ARGN)
     string(APPEND archives " $<TARGET_FILE:${library}>")
   endforeach()
-  target_link_options(${target} PRIVATE "$<$<CONFIG:Release>:SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive>")
+  target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")
 endfunction()
