@@ -3,7 +3,8 @@
 # and UndefinedBehaviorSanitizer) and runs each on its seed corpus in tests/fuzz/corpus/TARGET/.
 #   scripts/fuzz.sh --build              only builds them
 #   scripts/fuzz.sh --ci [TARGET...]     each target for 12 s on a core of its own, FUZZ_CI_SECONDS to
-#                                        change (scripts/test.sh)
+#                                        change (scripts/test.sh); outside CI, only the targets whose
+#                                        inputs changed since their last pass
 #   scripts/fuzz.sh --long [TARGET...]   each target for 10 minutes (FUZZ_SECONDS overrides), the
 #                                        inputs it finds kept in build-asan/corpus/TARGET/
 # A finding stops the run with the input saved and a sanitizer report or failed check on stderr.
@@ -51,6 +52,16 @@ replay() {  # target
 # starts the game scene, a host message a fresh engine) gets fewer runs, not more time.
 ci_seconds=${FUZZ_CI_SECONDS:-12}
 
+# With its fixed seed, a target run again on the same executable, seeds, regression inputs and
+# content would try the same inputs once more: a run outside CI (CI=true) leaves it out, unless
+# ZELTO_RERUN=1. An edit to the game changes only the targets that link what it changed. The
+# digest leaves out this run's own scratch paths.
+target_inputs() {  # target
+  env -u TMPDIR -u FUZZ_CORES_FILE scripts/inputs-digest.sh "build-asan/fuzz/fuzz_$1" \
+    --sources "tests/fuzz/corpus/$1" "tests/fuzz/regressions/$1" content scripts/fuzz.sh
+}
+stamp_of() { echo "build-asan/.passed/fuzz-$1"; }
+
 mode=${1:---ci}
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] && targets=("$@")
@@ -84,7 +95,15 @@ case "$mode" in
       done
       return 1
     }
+    declare -A inputs_of=()  # a target to run outside CI: its inputs before its run
     for target in "${targets[@]}"; do
+      if [ "${CI:-}" != true ] && [ "${ZELTO_RERUN:-}" != 1 ]; then
+        inputs_of[$target]=$(target_inputs "$target") || inputs_of[$target]=""
+        if [ -n "${inputs_of[$target]}" ] && [ "$(cat "$(stamp_of "$target")" 2>/dev/null)" = "${inputs_of[$target]}" ]; then
+          echo skipped > "$scratch/$target.status"
+          continue
+        fi
+      fi
       until take_free_core; do sleep 0.2; done
       ci_target "$target" "$core" &
       core_of[$!]=$core
@@ -92,8 +111,16 @@ case "$mode" in
     wait
     failed=0
     for target in "${targets[@]}"; do
-      if [ "$(cat "$scratch/$target.status")" = 0 ]; then
+      status=$(cat "$scratch/$target.status")
+      if [ "$status" = skipped ]; then
+        echo "fuzz $target: skipped: its executable and inputs are those of its last pass"
+      elif [ "$status" = 0 ]; then
         grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$target.log" | sed "s/^/fuzz $target: /"
+        # A pass counts only for the inputs it ran on, unchanged meanwhile.
+        if [ -n "${inputs_of[$target]:-}" ] && [ "$(target_inputs "$target")" = "${inputs_of[$target]}" ]; then
+          mkdir -p build-asan/.passed
+          echo "${inputs_of[$target]}" > "$(stamp_of "$target")"
+        fi
       else
         cat "$scratch/$target.log"
         failed=1

@@ -44,9 +44,10 @@ stage() {
   return $status
 }
 
-# tested NAME FOLDER... -- COMMAND...: a stage of tests, which a run outside CI leaves out when
-# its inputs are byte for byte those of its last pass in this checkout: every file of the
-# repository and the executables of the build folders it tests, among the rest that
+# tested NAME FOLDER... [--sources PATH...] -- COMMAND...: a stage of tests, which a run outside CI
+# leaves out when its inputs are byte for byte those of its last pass in this checkout: every file
+# of the repository (or only those under the paths after --sources, for a stage that reads no
+# other) and the executables of the build folders it tests, among the rest that
 # scripts/inputs-digest.sh names. A game file touched but not changed is compiled again to the same
 # bytes and leaves them all as they were; an edit that changes what is built does not. CI (CI=true)
 # and ZELTO_RERUN=1 run every stage.
@@ -101,7 +102,7 @@ sanitizer_tests() {
 # The lanes. A later stage joins one of them, or comes as a lane of its own in `lanes` below.
 normal_lane() {
   tested "tests" build -- run_tests build
-  tested "audio measures" -- audio_measures
+  tested "audio measures" --sources tools content/audio scripts/test.sh -- audio_measures
   tested "crash soak" build -- python3 tools/crash_soak.py --runs 30 --binary build/zelto
 }
 # The sanitizer build holds the fuzz targets too, which take the cores the lanes leave once it is built.
@@ -131,10 +132,12 @@ stage "build" scripts/build.sh game
 # still running keeps a core, and is pinned to the cores kept; each target is pinned to a core of
 # its own (scripts/fuzz.sh). A target's budget is time: on a core shared with a lane it would try a
 # fraction of the inputs. Should the fuzzing end first, the lanes have every core again.
+# The file is handed to the fuzzing alone: in the other stages' environment it would be an input
+# that differs in every run.
 cores=($(/usr/bin/python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))'))
-export FUZZ_CORES_FILE=$logs/fuzz-cores
+fuzz_cores_file=$logs/fuzz-cores
 fuzz_lane() {
-  tested "fuzz targets" build-asan -- scripts/fuzz.sh --ci
+  tested "fuzz targets" build-asan -- env FUZZ_CORES_FILE="$fuzz_cores_file" scripts/fuzz.sh --ci
 }
 pin_tree() {  # cores pid: the process, its threads and the processes it started
   taskset -a -c -p "$1" "$2" > /dev/null 2>&1 || return 0
@@ -152,8 +155,8 @@ share_cores() {
   [ -f "$logs/sanitizer-built" ] && [ "$fuzzing" != ended ] && [ "$kept" -lt ${#cores[@]} ] && [ "$kept" -ne "$shared" ] ||
     return 0
   shared=$kept
-  echo "${cores[@]:kept}" > "$FUZZ_CORES_FILE.new"
-  mv "$FUZZ_CORES_FILE.new" "$FUZZ_CORES_FILE"
+  echo "${cores[@]:kept}" > "$fuzz_cores_file.new"
+  mv "$fuzz_cores_file.new" "$fuzz_cores_file"
   pin_lanes "$(IFS=,; echo "${cores[*]:0:kept}")"
   if [ -z "$fuzzing" ]; then
     fuzz_lane > "$logs/fuzz_lane.log" 2>&1 &

@@ -42,6 +42,15 @@ expect changed "an executable bit given" "chmod +x game/Board.cpp"
 expect changed "a link pointed elsewhere" "ln -sfn scripts game-link"
 expect changed "the executable rebuilt to other bytes" "echo other > build/zelto"
 expect changed "the environment" "export ZELTO_AUTOPLAY_GAMES=7"
+# A stage keyed on a part of the repository and on one executable of a build folder.
+printf 'game\n' > build/other-tool && chmod +x build/other-tool
+digest() { scripts/inputs-digest.sh build/zelto --sources game/Board.cpp scripts; }
+expect same "a file outside its sources edited" "echo '// more' >> game/New.h"
+expect same "another executable of the folder rebuilt" "echo other > build/other-tool"
+expect changed "a file of its sources edited" "echo '// more' >> game/Board.cpp"
+expect changed "a file added under its sources" "echo new > scripts/new.sh"
+expect changed "its executable rebuilt to other bytes" "echo again > build/zelto"
+expect changed "the environment, for it too" "export ZELTO_AUTOPLAY_GAMES=8"
 # A folder that is not there gives no digest at all rather than one of the rest.
 if out=$(scripts/inputs-digest.sh build-missing 2>/dev/null); then
   echo "FAILED: a missing build folder gave a digest: $out" >&2
