@@ -65,8 +65,14 @@ TEST(SentinelFailover, TheServerFollowsThePrimaryTheSentinelNames) {
         acknowledged[player] = std::max(acknowledged[player], score);
         return player;
     };
+    // On a loaded machine Redis may answer a request after the server's short time limit, and the
+    // server refuses it as it should: the players are asked for until given, before the kill.
     std::vector<std::string> players;
-    for (int i = 0; i < 10; ++i) players.push_back(submit("", 100 + i));
+    for (int i = 0; i < 10; ++i) {
+        std::string id;
+        for (int attempt = 0; attempt < 5 && id.empty(); ++attempt) id = submit("", 100 + i);
+        players.push_back(id);
+    }
     for (const std::string& id : players) EXPECT_FALSE(id.empty());
 
     primary.Kill();
