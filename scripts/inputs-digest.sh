@@ -2,7 +2,7 @@
 # Prints one digest of everything a test stage of scripts/test.sh reads: the bytes, executable
 # bits and link targets of every file of the repository, tracked or not yet added; the executables,
 # test lists and configuration of the build folders named; the installed packages; the
-# environment; the number of cores. A file touched but not changed, compiled again to the same
+# environment; the machine's number of cores. A file touched but not changed, compiled again to the same
 # bytes, changes none of them; any edit, rebuild to other bytes, package or setting does.
 #   scripts/inputs-digest.sh [BUILD_PATH...] [--sources PATH...]
 # A build path may be one executable rather than a folder. With --sources, only the repository's
@@ -34,6 +34,8 @@ digest=$({
   done
   cat /var/lib/dpkg/status
   env -0 | grep -zv '^\(_\|OLDPWD\|SHLVL\)=' | sort -z
-  nproc
+  # The machine's, not those this process may use: scripts/test.sh pins its lanes to fewer while
+  # the fuzz targets run, and a stage's inputs are the same before and after.
+  nproc --all
 } | sha256sum | cut -d' ' -f1)
 echo "$digest"

@@ -42,6 +42,8 @@ expect changed "an executable bit given" "chmod +x game/Board.cpp"
 expect changed "a link pointed elsewhere" "ln -sfn scripts game-link"
 expect changed "the executable rebuilt to other bytes" "echo other > build/zelto"
 expect changed "the environment" "export ZELTO_AUTOPLAY_GAMES=7"
+# scripts/test.sh pins its lanes to fewer cores while the fuzz targets run.
+expect same "the process pinned to one core" "digest() { taskset -c 0 scripts/inputs-digest.sh build; }"
 # A stage keyed on a part of the repository and on one executable of a build folder.
 printf 'game\n' > build/other-tool && chmod +x build/other-tool
 digest() { scripts/inputs-digest.sh build/zelto --sources game/Board.cpp scripts; }
