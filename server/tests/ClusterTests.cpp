@@ -96,6 +96,15 @@ protected:
         }
         return id;
     }
+    // On a busy machine a try refused after the server's time-out may still have stored a new
+    // player: only the acknowledged players are left on `board`, for a test that counts ranks.
+    void KeepOnlyAcknowledged(const std::string& board) {
+        const int port = cluster_.PrimaryOf(board);
+        Reply members = cluster_.Command(port, {"ZRANGE", board, "0", "-1"});
+        ASSERT_TRUE(members && members->type == REDIS_REPLY_ARRAY);
+        for (std::size_t i = 0; i < members->elements; ++i)
+            if (!acknowledged_.contains(members->element[i]->str)) cluster_.Command(port, {"ZREM", board, members->element[i]->str});
+    }
     static std::int64_t ScoreOn(const RedisCluster& cluster, int port, const std::string& board,
                                 const std::string& id) {
         Reply score = cluster.Command(port, {"ZSCORE", board, id});
@@ -134,6 +143,7 @@ TEST_F(ClusterTest, FollowsABoardsSlotWhileItMovesToAnotherShard) {
     StartServer(from);
     const std::string player = FirstPlayer(700);
     ASSERT_FALSE(player.empty()) << "no request succeeded against the cluster";
+    KeepOnlyAcknowledged(kAllTime);
 
     const std::string slot = std::to_string(KeySlot(monthlyBoard_));
     const auto id = [this](int port) { return std::string(cluster_.Command(port, {"CLUSTER", "MYID"})->str); };
@@ -175,10 +185,12 @@ TEST_F(ClusterTest, EveryAcknowledgedScoreOutlivesAKilledPrimary) {
     std::vector<std::string> players{FirstPlayer(1000)};
     ASSERT_FALSE(players.front().empty()) << "no request succeeded against the cluster";
     for (int i = 1; i < 30; ++i) {
-        const std::string id = Submit("", 1000 + 37 * i % 500);
+        const std::string id = FirstPlayer(1000 + 37 * i % 500);
         ASSERT_FALSE(id.empty()) << "new player " << i;
         players.push_back(id);
     }
+    KeepOnlyAcknowledged(kAllTime);
+    KeepOnlyAcknowledged(monthlyBoard_);
     // Ranks combine both shards' answers: each player's rank on both boards is 1 + those above.
     for (const std::string& id : players) {
         Answer standing = Get("p=" + id + "&at");
