@@ -185,18 +185,23 @@ bool CachedLayers::Mend(Layer& layer, std::span<const Quad> quads, SDL_Rect area
         if (SDL_SetRenderTarget(renderer_, layer.target) != 0) return false;
         ++mends_;
         const SDL_Rect local{changed.x - layer.box.x, changed.y - layer.box.y, changed.w, changed.h};
-        SDL_BlendMode drawBlend;
-        SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderSetClipRect(renderer_, &local);
-        SDL_RenderFillRect(renderer_, &local);
+        // Where an opaque picture covers all of the area (the background under the board), what
+        // lay there is painted over anyway: it is not cleared first. The clear would be the
+        // layers' only untextured draw, and a GL driver keeps the shaders it compiles for one.
+        if (!Covers(quads, changed)) {
+            SDL_BlendMode drawBlend;
+            SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderFillRect(renderer_, &local);
+            SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+        }
         for (const Quad& q : quads) {
             const SDL_Rect bounds = PixelBounds(q);
             if (SDL_HasIntersection(&bounds, &changed)) DrawQuad(renderer_, q, layer.box.x, layer.box.y);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
         layer.opaque = Covers(quads, layer.box);
         SDL_SetRenderTarget(renderer_, screenTarget);
     }

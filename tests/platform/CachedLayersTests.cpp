@@ -365,6 +365,54 @@ TEST_P(CachedLayersTest, ASmallChangeFrameAfterFrameIsMendedWhereItHappens) {
     EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << "still";
 }
 
+// A mend paints over what the layer held only where a plain opaque picture covers all of the
+// changed area (the background under the board); anywhere else the area is cleared first, or the
+// spot's old place would still show through what is not opaque there.
+TEST_P(CachedLayersTest, AMendClearsWhatNoOpaquePictureCoversWhole) {
+    struct Case {
+        const char* what;
+        float sheetAlpha;
+        float sheetRotation;
+        Vec2 spotFrom;
+        Vec2 spotTo;
+    };
+    // The sheet is 200 x 200 about the screen's middle; the spot over it 30 x 30, soft-edged and
+    // see-through. Both are held by a clear picture whose tree is the layer, in the screen's axes.
+    const Case cases[] = {
+        {"all of it on the sheet", 1, 0, {-40, 20}, {-20, 20}},
+        {"partly off the sheet", 1, 0, {-110, 20}, {-90, 20}},
+        {"on a faded sheet", 0.6f, 0, {-40, 20}, {-20, 20}},
+        // The turned sheet's rectangle holds the spot, its turned corner does not reach it.
+        {"by a turned sheet's corner", 1, 30, {-82, 82}, {-80, 80}},
+    };
+    for (const Case& c : cases) {
+        SceneObject& holder = Make("holder", nullptr, "", {1, 1, 1, 0});
+        holder.SetDrawCache(DrawCache::Tree);
+        holder.rect().sizeDelta = {400, 400};
+        SceneObject& sheet = Make("sheet", &holder, "", {0.3f, 0.6f, 0.3f, c.sheetAlpha});
+        sheet.rect().sizeDelta = {200, 200};
+        sheet.rect().rotation = c.sheetRotation;
+        SceneObject& spot = Make("spot", &holder, "pictures/circle.png", {0.9f, 0.2f, 0.2f, 0.8f});
+        spot.rect().sizeDelta = {30, 30};
+        spot.rect().anchoredPosition = c.spotFrom;
+        RunFrames(1);
+        // Twice: a layer that came right after the last case's went is composed once it holds still.
+        cached_->Draw();
+        cached_->Draw();
+        const std::uint64_t mends = cached_->layerMends();
+        spot.rect().anchoredPosition = c.spotTo;
+        RunFrames(1);
+        ASSERT_TRUE(cached_->DrawIfChanged()) << c.what;
+        EXPECT_TRUE(LookAlike(ReadPixels(cached_->renderer(), kWidth, kHeight), DrawnAfresh(), kWidth)) << c.what;
+        if (GetParam() == Drawer::Gl) {
+            EXPECT_EQ(cached_->layerMends(), mends + 1) << c.what << ": mended, not composed";
+        }
+        Destroy(holder);
+        RunFrames(1);
+        cached_->Draw();
+    }
+}
+
 // A layer moving or growing as one (a panel sliding in, a banner opening) is drawn moved from its
 // texture while it moves, close to the frame drawn afresh, and composed again where it comes to rest.
 TEST_P(CachedLayersTest, ALayerMovingAsOneIsDrawnMovedAndComposedWhereItComesToRest) {
